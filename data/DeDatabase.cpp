@@ -1,0 +1,83 @@
+#include "DeDatabase.h"
+
+CDeDatabase* g_pDeDatabase = nullptr;
+
+CDeDatabase::CDeDatabase() = default;
+
+CDeDatabase::~CDeDatabase() {
+    m_transactions.clear();
+    m_pRecordset.reset();
+    m_pRecordset2.reset();
+    m_pConnection.reset();
+    if (g_pDeDatabase == this) g_pDeDatabase = nullptr;
+}
+
+CDeDatabase* CDeDatabase::Instance() {
+    if (!g_pDeDatabase) g_pDeDatabase = new CDeDatabase();
+    return g_pDeDatabase;
+}
+
+bool CDeDatabase::Open(const CString& path) {
+    // Statements of the old library must end before its connection closes.
+    m_transactions.clear();
+    if (m_pRecordset) m_pRecordset->Close();
+    if (m_pRecordset2) m_pRecordset2->Close();
+    m_pConnection.reset();
+
+    m_pConnection = CSqliteConnection::Open(path, m_strOpenError);
+    if (!m_pConnection) return false;
+    m_pRecordset.reset(new CRecordset());
+    m_pRecordset2.reset(new CRecordset());
+    return true;
+}
+
+bool CDeDatabase::NoConnection() {
+    if (m_strOpenError.IsEmpty()) m_strOpenError = "the library is not open";
+    return false;
+}
+
+bool CDeDatabase::Execute(const CString& sql, const SqlParams& params) {
+    if (!m_pConnection) return NoConnection();
+    CSavepoint transaction(*m_pConnection);
+    if (!transaction.IsActive()) return false;
+    if (!m_pConnection->Run(sql, params)) return false;  // rolled back by the savepoint
+    return transaction.Release();
+}
+
+bool CDeDatabase::Query(const CString& sql, const SqlParams& params) {
+    if (!m_pRecordset) m_pRecordset.reset(new CRecordset());
+    return OpenRecordset(m_pRecordset.get(), sql, params);
+}
+
+bool CDeDatabase::OpenRecordset(CRecordset* recordset, const CString& sql, const SqlParams& params) {
+    if (!recordset) return false;
+    recordset->Close();
+    if (!m_pConnection) return NoConnection();
+    return recordset->Open(*m_pConnection, sql, params);
+}
+
+bool CDeDatabase::BeginTrans() {
+    if (!m_pConnection) return NoConnection();
+    std::unique_ptr<CSavepoint> transaction(new CSavepoint(*m_pConnection));
+    if (!transaction->IsActive()) return false;
+    m_transactions.push_back(std::move(transaction));
+    return true;
+}
+
+bool CDeDatabase::CommitTrans() {
+    if (m_transactions.empty()) return false;
+    bool kept = m_transactions.back()->Release();
+    m_transactions.pop_back();
+    return kept;
+}
+
+bool CDeDatabase::RollbackTrans() {
+    if (m_transactions.empty()) return false;
+    m_transactions.back()->Rollback();
+    m_transactions.pop_back();
+    return true;
+}
+
+CString CDeDatabase::LastError() const {
+    return m_pConnection ? m_pConnection->LastError() : m_strOpenError;
+}

@@ -1,0 +1,87 @@
+#include "Recordset.h"
+
+#include <cstdio>
+#include <cmath>
+
+#include "sqlite3.h"
+
+bool CRecordset::Open(CSqliteConnection& connection, const CString& sql, const SqlParams& params) {
+    Close();
+    m_pConnection = &connection;
+    m_statement = connection.Prepare(sql, params);
+    if (!m_statement) return false;
+    int columns = sqlite3_column_count(m_statement.get());
+    for (int i = 0; i < columns; ++i)
+        m_columnNames.push_back(CString::FromUtf16(static_cast<const wchar_t*>(sqlite3_column_name16(m_statement.get(), i))));
+    if (!Step()) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+bool CRecordset::Step() {
+    int rc = sqlite3_step(m_statement.get());
+    m_bOnRow = rc == SQLITE_ROW;
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
+    m_pConnection->NoteError();
+    return false;
+}
+
+bool CRecordset::MoveNext() {
+    if (!m_bOnRow) return false;
+    if (Step()) return true;
+    Close();
+    return false;
+}
+
+int CRecordset::ColumnIndex(const char* column) const {
+    // Column names match without regard to case, as the library's provider matched them.
+    for (size_t i = 0; i < m_columnNames.size(); ++i)
+        if (sqlite3_stricmp(m_columnNames[i].GetString(), column) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+bool CRecordset::GetText(const char* column, CString& text, bool& isNull) const {
+    int index = ColumnIndex(column);
+    if (index < 0 && m_pConnection) m_pConnection->NoteError(CString("no such column: ") + column);
+    return index >= 0 && GetText(index, text, isNull);
+}
+
+bool CRecordset::GetText(int position, CString& text, bool& isNull) const {
+    text.Empty();
+    isNull = false;
+    if (!m_bOnRow || position < 0 || position >= GetColumnCount()) return false;
+    sqlite3_stmt* statement = m_statement.get();
+    switch (sqlite3_column_type(statement, position)) {
+    case SQLITE_NULL:
+        isNull = true;
+        return true;
+    case SQLITE_INTEGER:
+        text.Format("%lld", sqlite3_column_int64(statement, position));
+        return true;
+    case SQLITE_FLOAT: {
+        // As a variant converts a number: whole values without a fraction.
+        double value = sqlite3_column_double(statement, position);
+        if (std::floor(value) == value && std::fabs(value) < 1e15) text.Format("%.0f", value);
+        else text.Format("%.15g", value);
+        return true;
+    }
+    default: {
+        const void* wide = sqlite3_column_text16(statement, position);
+        int bytes = sqlite3_column_bytes16(statement, position);
+        text = CString::FromUtf16(static_cast<const wchar_t*>(wide), bytes / static_cast<int>(sizeof(wchar_t)));
+        return true;
+    }
+    }
+}
+
+CString CRecordset::GetFirstColumnName() const {
+    return m_columnNames.empty() ? CString() : m_columnNames.front();
+}
+
+void CRecordset::Close() {
+    m_statement.reset();
+    m_columnNames.clear();
+    m_bOnRow = false;
+}

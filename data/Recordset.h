@@ -1,0 +1,38 @@
+#pragma once
+// The rows of one query, read forward only, column by column as text.
+#include <vector>
+
+#include "../framework/CString.h"
+#include "SqliteConnection.h"
+
+class CRecordset {
+public:
+    CRecordset() = default;
+    CRecordset(const CRecordset&) = delete;
+    CRecordset& operator=(const CRecordset&) = delete;
+
+    // Runs the query and stands on its first row. False when the statement
+    // fails; the recordset is then closed and at its end.
+    bool Open(CSqliteConnection& connection, const CString& sql, const SqlParams& params);
+    bool IsOpen() const { return m_statement != nullptr; }
+    // True after the last row, after an error, and when closed.
+    bool IsEOF() const { return !m_bOnRow; }
+    // False when reading the next row fails; the recordset is then at its end.
+    bool MoveNext();
+    // The current row's value as text: numbers as decimal text, NULL flagged
+    // with empty text. False for an unknown column or when there is no row.
+    bool GetText(const char* column, CString& text, bool& isNull) const;
+    bool GetText(int position, CString& text, bool& isNull) const;
+    CString GetFirstColumnName() const;
+    int GetColumnCount() const { return static_cast<int>(m_columnNames.size()); }
+    void Close();
+
+private:
+    int ColumnIndex(const char* column) const;
+    bool Step();
+
+    CSqliteConnection* m_pConnection = nullptr;
+    StatementHandle m_statement;
+    std::vector<CString> m_columnNames;
+    bool m_bOnRow = false;
+};

@@ -1,0 +1,43 @@
+#include "Savepoint.h"
+
+CSavepoint::CSavepoint(CSqliteConnection& connection)
+    : m_connection(connection), m_bOutermost(!connection.InTransaction()), m_state(Failed) {
+    m_strName.Format("qv_savepoint_%d", connection.EnterSavepoint());
+    if (m_connection.Run("SAVEPOINT " + m_strName)) m_state = Active;
+    else m_connection.LeaveSavepoint();
+}
+
+CSavepoint::~CSavepoint() {
+    if (m_state == Active) Rollback();
+}
+
+void CSavepoint::Finish(State state) {
+    m_state = state;
+    m_connection.LeaveSavepoint();
+}
+
+bool CSavepoint::Release() {
+    if (m_state != Active) return false;
+    if (m_connection.Run("RELEASE " + m_strName)) {
+        Finish(Released);
+        return true;
+    }
+    CString error = m_connection.LastError();
+    Rollback();
+    m_connection.NoteError(error);  // the reason the commit failed, not the rollback's
+    return false;
+}
+
+void CSavepoint::Rollback() {
+    if (m_state != Active) return;
+    // An error may already have ended the whole transaction; then there is
+    // nothing left to undo here.
+    if (m_connection.InTransaction()) {
+        CString error = m_connection.LastError();
+        m_connection.Run("ROLLBACK TO " + m_strName);
+        if (!m_connection.Run("RELEASE " + m_strName) && m_bOutermost && m_connection.InTransaction())
+            m_connection.Run("ROLLBACK");
+        m_connection.NoteError(error);
+    }
+    Finish(RolledBack);
+}

@@ -1,0 +1,151 @@
+#include "SqliteConnection.h"
+
+#include <windows.h>
+
+#include "sqlite3.h"
+
+namespace {
+// How long a statement waits for another process that holds the library.
+const int kBusyTimeoutMs = 2000;
+
+std::string ToUtf8(const std::wstring& wide) {
+    if (wide.empty()) return std::string();
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], bytes, nullptr, nullptr);
+    return utf8;
+}
+
+CString ErrorText(sqlite3* db) {
+    const wchar_t* text = static_cast<const wchar_t*>(sqlite3_errmsg16(db));
+    return CString::FromUtf16(text);
+}
+
+long long FileSize(const std::wstring& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool SingleInteger(sqlite3* db, const char* sql, long long& value) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return false;
+    StatementHandle statement(raw);
+    if (sqlite3_step(raw) != SQLITE_ROW) return false;
+    value = sqlite3_column_int64(raw, 0);
+    return true;
+}
+}  // namespace
+
+void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+CSqliteConnection::CSqliteConnection(sqlite3* db) : m_db(db) {}
+
+std::unique_ptr<CSqliteConnection> CSqliteConnection::Open(const CString& path, CString& error) {
+    std::wstring widePath = path.ToUtf16();
+    sqlite3* raw = nullptr;
+    // SQLite takes UTF-8 file names here; without SQLITE_OPEN_CREATE a missing file is an error.
+    int rc = sqlite3_open_v2(ToUtf8(widePath).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    std::unique_ptr<CSqliteConnection> connection(new CSqliteConnection(raw));
+    if (rc != SQLITE_OK) {
+        error = raw ? ErrorText(raw) : CString("out of memory");
+        return nullptr;
+    }
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    if (!connection->Validate(widePath)) {
+        error = connection->m_strLastError;
+        return nullptr;
+    }
+    return connection;
+}
+
+// Reads the schema and checks the file holds every page its header counts,
+// so that files which are not databases, cut short, or held by another
+// process are refused at open time.
+bool CSqliteConnection::Validate(const std::wstring& path) {
+    sqlite3* db = m_db.get();
+    long long size = FileSize(path);
+    if (size <= 0) {
+        NoteError("file is not a database");
+        return false;
+    }
+    long long tables = 0, pageCount = 0, pageSize = 0;
+    if (!SingleInteger(db, "SELECT count(*) FROM sqlite_master", tables) ||
+        !SingleInteger(db, "PRAGMA page_count", pageCount) || !SingleInteger(db, "PRAGMA page_size", pageSize)) {
+        NoteError();
+        return false;
+    }
+    if (pageCount * pageSize > size) {
+        NoteError("database disk image is malformed");
+        return false;
+    }
+    // A rollback journal keeps the whole library in the one file that the backup copies.
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &raw, nullptr) == SQLITE_OK) {
+        StatementHandle mode(raw);
+        if (sqlite3_step(raw) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(raw, 0);
+            bool wal = text && sqlite3_stricmp(reinterpret_cast<const char*>(text), "wal") == 0;
+            mode.reset();
+            if (wal) sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        }
+    }
+    return true;
+}
+
+StatementHandle CSqliteConnection::Prepare(const CString& sql, const SqlParams& params) {
+    std::wstring text = sql.ToUtf16();
+    sqlite3_stmt* raw = nullptr;
+    const void* tail = nullptr;
+    int rc = sqlite3_prepare16_v2(m_db.get(), text.c_str(), static_cast<int>((text.size() + 1) * sizeof(wchar_t)), &raw, &tail);
+    StatementHandle statement(raw);
+    if (rc != SQLITE_OK || !raw) {
+        if (rc == SQLITE_OK) NoteError("empty statement");
+        else NoteError();
+        return nullptr;
+    }
+    // One statement per call: anything after it is refused, not run.
+    for (const wchar_t* rest = static_cast<const wchar_t*>(tail); rest && *rest; ++rest) {
+        if (!iswspace(*rest) && *rest != L';') {
+            NoteError("more than one statement");
+            return nullptr;
+        }
+    }
+    if (static_cast<size_t>(sqlite3_bind_parameter_count(raw)) != params.size()) {
+        NoteError("parameter count mismatch");
+        return nullptr;
+    }
+    for (size_t i = 0; i < params.size(); ++i) {
+        int position = static_cast<int>(i) + 1;
+        const CSqlValue& value = params[i];
+        if (value.GetKind() == CSqlValue::Integer) {
+            rc = sqlite3_bind_int64(raw, position, value.GetInteger());
+        } else {
+            std::wstring wide = value.GetText().ToUtf16();
+            rc = sqlite3_bind_text16(raw, position, wide.c_str(), static_cast<int>(wide.size() * sizeof(wchar_t)), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK) {
+            NoteError();
+            return nullptr;
+        }
+    }
+    return statement;
+}
+
+bool CSqliteConnection::Run(const CString& sql, const SqlParams& params) {
+    StatementHandle statement = Prepare(sql, params);
+    if (!statement) return false;
+    int rc;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        NoteError();
+        return false;
+    }
+    return true;
+}
+
+void CSqliteConnection::NoteError() { m_strLastError = ErrorText(m_db.get()); }
+
+bool CSqliteConnection::InTransaction() const { return sqlite3_get_autocommit(m_db.get()) == 0; }

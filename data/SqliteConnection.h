@@ -1,0 +1,47 @@
+#pragma once
+// One open SQLite database file. Only the .cpp files see sqlite3.h.
+#include <memory>
+
+#include "../framework/CString.h"
+#include "SqlValue.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+struct SqliteCloser {
+    void operator()(sqlite3* db) const;
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const;
+};
+using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+class CSqliteConnection {
+public:
+    // Opens an existing library file for reading and writing; never creates
+    // one. Fails (with the reason in error) for a missing, unreadable, locked,
+    // truncated or non-SQLite file.
+    static std::unique_ptr<CSqliteConnection> Open(const CString& path, CString& error);
+
+    // Prepares one statement and binds the values; null on failure.
+    StatementHandle Prepare(const CString& sql, const SqlParams& params);
+    // Runs a statement that returns no rows we need, to its end.
+    bool Run(const CString& sql, const SqlParams& params = {});
+    // Records the connection's current error message as the last error.
+    void NoteError();
+    void NoteError(const CString& text) { m_strLastError = text; }
+    const CString& LastError() const { return m_strLastError; }
+
+    bool InTransaction() const;
+    int SavepointDepth() const { return m_nSavepointDepth; }
+    int EnterSavepoint() { return ++m_nSavepointDepth; }
+    void LeaveSavepoint() { --m_nSavepointDepth; }
+
+private:
+    explicit CSqliteConnection(sqlite3* db);
+    bool Validate(const std::wstring& path);
+
+    std::unique_ptr<sqlite3, SqliteCloser> m_db;
+    CString m_strLastError;
+    int m_nSavepointDepth = 0;
+};

@@ -1,0 +1,214 @@
+#include "CString.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+char* HeapBuffer(int capacity) {
+    return static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, static_cast<SIZE_T>(capacity) + 1));
+}
+void FreeBuffer(char* data) {
+    if (data) HeapFree(GetProcessHeap(), 0, data);
+}
+}  // namespace
+
+CString::CString() : m_pData(nullptr), m_nLength(0), m_nCapacity(0) {}
+
+CString::CString(const char* text) : CString() {
+    if (text) Assign(text, static_cast<int>(strlen(text)));
+}
+
+CString::CString(const char* text, int length) : CString() {
+    if (text && length > 0) Assign(text, length);
+}
+
+CString::CString(const CString& other) : CString() { Assign(other.GetString(), other.m_nLength); }
+
+CString::CString(CString&& other) noexcept
+    : m_pData(other.m_pData), m_nLength(other.m_nLength), m_nCapacity(other.m_nCapacity) {
+    other.m_pData = nullptr;
+    other.m_nLength = other.m_nCapacity = 0;
+}
+
+CString::~CString() { FreeBuffer(m_pData); }
+
+CString& CString::operator=(const CString& other) {
+    if (this != &other) Assign(other.GetString(), other.m_nLength);
+    return *this;
+}
+
+CString& CString::operator=(CString&& other) noexcept {
+    if (this != &other) {
+        FreeBuffer(m_pData);
+        m_pData = other.m_pData;
+        m_nLength = other.m_nLength;
+        m_nCapacity = other.m_nCapacity;
+        other.m_pData = nullptr;
+        other.m_nLength = other.m_nCapacity = 0;
+    }
+    return *this;
+}
+
+CString& CString::operator=(const char* text) {
+    if (!text) {
+        Empty();
+    } else if (m_pData && text >= m_pData && text <= m_pData + m_nLength) {
+        *this = CString(text);  // assigning from our own buffer
+    } else {
+        Assign(text, static_cast<int>(strlen(text)));
+    }
+    return *this;
+}
+
+void CString::Empty() {
+    m_nLength = 0;
+    if (m_pData) m_pData[0] = '\0';
+}
+
+void CString::Reserve(int capacity) {
+    if (capacity <= m_nCapacity && m_pData) return;
+    int grown = m_nCapacity * 2 > capacity ? m_nCapacity * 2 : capacity;
+    char* data = HeapBuffer(grown);
+    if (m_pData) memcpy(data, m_pData, static_cast<size_t>(m_nLength) + 1);
+    else data[0] = '\0';
+    FreeBuffer(m_pData);
+    m_pData = data;
+    m_nCapacity = grown;
+}
+
+void CString::Assign(const char* text, int length) {
+    Reserve(length);
+    memmove(m_pData, text, static_cast<size_t>(length));
+    m_nLength = length;
+    m_pData[length] = '\0';
+}
+
+void CString::Append(const char* text, int length) {
+    if (length <= 0) return;
+    if (m_pData && text >= m_pData && text <= m_pData + m_nLength) {
+        CString copy(text, length);  // appending part of ourselves
+        Append(copy.GetString(), length);
+        return;
+    }
+    Reserve(m_nLength + length);
+    memcpy(m_pData + m_nLength, text, static_cast<size_t>(length));
+    m_nLength += length;
+    m_pData[m_nLength] = '\0';
+}
+
+CString& CString::operator+=(const CString& other) {
+    Append(other.GetString(), other.m_nLength);
+    return *this;
+}
+
+CString& CString::operator+=(const char* text) {
+    if (text) Append(text, static_cast<int>(strlen(text)));
+    return *this;
+}
+
+CString& CString::operator+=(char ch) {
+    Append(&ch, 1);
+    return *this;
+}
+
+int CString::Compare(const char* text) const { return strcmp(GetString(), text ? text : ""); }
+
+int CString::Find(const char* sub, int start) const {
+    if (start < 0 || start > m_nLength || !sub) return -1;
+    const char* found = strstr(GetString() + start, sub);
+    return found ? static_cast<int>(found - GetString()) : -1;
+}
+
+int CString::Find(char ch, int start) const {
+    if (start < 0 || start >= m_nLength) return -1;
+    const char* found = static_cast<const char*>(memchr(GetString() + start, ch, static_cast<size_t>(m_nLength - start)));
+    return found ? static_cast<int>(found - GetString()) : -1;
+}
+
+CString CString::Left(int count) const {
+    if (count < 0) count = 0;
+    if (count > m_nLength) count = m_nLength;
+    return CString(GetString(), count);
+}
+
+CString CString::Mid(int first, int count) const {
+    if (first < 0) first = 0;
+    if (first > m_nLength) first = m_nLength;
+    if (count < 0 || first + count > m_nLength) count = m_nLength - first;
+    return CString(GetString() + first, count);
+}
+
+CString CString::Right(int count) const {
+    if (count < 0) count = 0;
+    if (count > m_nLength) count = m_nLength;
+    return CString(GetString() + m_nLength - count, count);
+}
+
+void CString::Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int length = vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length < 0) length = 0;
+    Reserve(length);
+    vsnprintf(m_pData, static_cast<size_t>(length) + 1, format, args);
+    m_nLength = length;
+    va_end(args);
+}
+
+char* CString::GetBuffer(int minLength) {
+    Reserve(minLength > m_nLength ? minLength : m_nLength);
+    return m_pData;
+}
+
+void CString::ReleaseBuffer(int newLength) {
+    if (!m_pData) return;
+    if (newLength < 0) newLength = static_cast<int>(strnlen(m_pData, static_cast<size_t>(m_nCapacity)));
+    if (newLength > m_nCapacity) newLength = m_nCapacity;
+    m_nLength = newLength;
+    m_pData[newLength] = '\0';
+}
+
+int CString::CharCount() const {
+    if (m_nLength == 0) return 0;
+    return MultiByteToWideChar(CP_ACP, 0, GetString(), m_nLength, nullptr, 0);
+}
+
+std::wstring CString::ToUtf16() const {
+    std::wstring wide;
+    int units = CharCount();
+    if (units > 0) {
+        wide.resize(static_cast<size_t>(units));
+        MultiByteToWideChar(CP_ACP, 0, GetString(), m_nLength, &wide[0], units);
+    }
+    return wide;
+}
+
+CString CString::FromUtf16(const wchar_t* text, int length) {
+    CString result;
+    if (!text) return result;
+    if (length < 0) length = static_cast<int>(wcslen(text));
+    if (length == 0) return result;
+    int bytes = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return result;
+    char* buffer = result.GetBuffer(bytes);
+    WideCharToMultiByte(CP_ACP, 0, text, length, buffer, bytes, nullptr, nullptr);
+    result.ReleaseBuffer(bytes);
+    return result;
+}
+
+CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
+CString operator+(const CString& a, const char* b) { CString r(a); r += b; return r; }
+CString operator+(const char* a, const CString& b) { CString r(a); r += b; return r; }
+bool operator==(const CString& a, const CString& b) {
+    return a.GetLength() == b.GetLength() && memcmp(a.GetString(), b.GetString(), static_cast<size_t>(a.GetLength())) == 0;
+}
+bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
+bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
+bool operator!=(const CString& a, const CString& b) { return !(a == b); }
+bool operator!=(const CString& a, const char* b) { return !(a == b); }
+bool operator!=(const char* a, const CString& b) { return !(a == b); }
+bool operator<(const CString& a, const CString& b) { return strcmp(a.GetString(), b.GetString()) < 0; }

@@ -1,0 +1,25 @@
+#pragma once
+// Data exchange between dialog members and controls.
+#include <windows.h>
+
+#include "CString.h"
+
+class CWnd;
+
+class CDataExchange {
+public:
+    CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate) {}
+    HWND ControlHandle(int id) const;
+
+    CWnd* m_pDlgWnd;
+    BOOL m_bSaveAndValidate;
+};
+
+// Edit text with a string member.
+void DDX_Text(CDataExchange* dx, int id, CString& value);
+// Combo box: to the control, the first item that begins with the text (case
+// ignored) is selected, else the text goes into the edit field; from the
+// control, the edit field's text.
+void DDX_CBString(CDataExchange* dx, int id, CString& value);
+// Binds a wrapper to the dialog item, no value exchange.
+void DDX_Control(CDataExchange* dx, int id, CWnd& control);

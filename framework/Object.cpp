@@ -1,0 +1,3 @@
+#include "Object.h"
+
+const CRuntimeClass CObject::classCObject = {"CObject", nullptr};
