@@ -1,0 +1,30 @@
+#pragma once
+// Calls CreatTool::Creat as a host does, with a robot script driving the window.
+#include <functional>
+#include <string>
+
+#include "../../entry/CreatTool.h"
+#include "../support/LibraryFixture.h"
+#include "../support/Robot.h"
+
+struct CreatOutcome {
+    bool result = false;
+    CString dir;             // the caller's dir after the call
+    std::string robotError;  // empty when the script ran through
+};
+
+CreatOutcome RunCreat(const CString& name, const CString& dir, const std::function<void(robot::Robot&)>& script,
+                      CWnd* parent = nullptr);
+// The same for a fixture library.
+CreatOutcome RunCreat(const fixture::Library& library, const std::function<void(robot::Robot&)>& script,
+                      CWnd* parent = nullptr);
+
+// Control ids of the quota library window and its dialogs, as a user finds them.
+namespace ids {
+constexpr int kTree = 3000, kList = 3001, kAdd = 3015, kCopy = 3017, kDelete = 3018, kModify = 3019, kGrip = 3016;
+constexpr int kChapterGroup = 3020, kQuotaGroup = 3021;
+constexpr int kNameEdit = 3003;                                           // chapter name dialogs
+constexpr int kNumber = 3003, kName = 3011, kUnit = 3014, kCalcUnit = 3015;  // quota edit dialog
+// Positions in the tree's context menu.
+constexpr int kMenuAddChapter = 0, kMenuAddSubChapter = 1, kMenuRename = 3, kMenuDelete = 4;
+}  // namespace ids

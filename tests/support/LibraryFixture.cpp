@@ -1,0 +1,266 @@
+#include "LibraryFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "sqlite3.h"
+
+namespace fixture {
+namespace {
+std::string Utf8(const CString& text) {
+    std::wstring wide = text.ToUtf16();
+    if (wide.empty()) return std::string();
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &out[0], bytes, nullptr, nullptr);
+    return out;
+}
+
+CString FromUtf8(const unsigned char* text) {
+    if (!text) return CString();
+    int units = MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(text), -1, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(units), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<const char*>(text), -1, &wide[0], units);
+    return CString::FromUtf16(wide.c_str());
+}
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+
+Db OpenDb(const CString& path, bool create) {
+    sqlite3* raw = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(Utf8(path).c_str(), &raw, flags, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) {
+        ADD_FAILURE() << "fixture cannot open " << path.GetString() << ": " << (raw ? sqlite3_errmsg(raw) : "?");
+        return nullptr;
+    }
+    sqlite3_busy_timeout(raw, 5000);
+    return db;
+}
+
+void ExecOn(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        ADD_FAILURE() << "fixture SQL failed: " << (error ? error : "?") << "\n" << sql;
+        sqlite3_free(error);
+    }
+}
+
+// GBK text from the tests goes into the file as UTF-8.
+void BindText(sqlite3_stmt* statement, int position, const char* text) {
+    if (!text) {
+        sqlite3_bind_null(statement, position);
+        return;
+    }
+    std::string utf8 = Utf8(CString(text));
+    sqlite3_bind_text(statement, position, utf8.c_str(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+bool AllDigits(const char* text) {
+    if (!*text) return false;
+    for (const char* p = text; *p; ++p)
+        if (*p < '0' || *p > '9') return false;
+    return true;
+}
+
+std::string QuoteName(const std::string& name) { return "\"" + name + "\""; }
+}  // namespace
+
+CString MakeTempFolder(const std::string& hint) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    static int counter = 0;
+    for (;;) {
+        CString folder;
+        folder.Format("%s%s-%lu-%lu-%d", temp, hint.c_str(), GetCurrentProcessId(), GetTickCount(), ++counter);
+        if (CreateDirectoryA(folder, nullptr)) return folder;
+    }
+}
+
+void RemoveTree(const CString& folder) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(folder + "\\*", &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            CString name(data.cFileName);
+            if (name == "." || name == "..") continue;
+            CString path = folder + "\\" + name;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(path);
+            else {
+                SetFileAttributesA(path, FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(path);
+            }
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryA(folder);
+}
+
+std::string ReadFileBytes(const CString& path) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return std::string();
+    std::string bytes;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool FileExists(const CString& path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+void WriteFileBytes(const CString& path, const std::string& bytes) {
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path.GetString();
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+Library::Library(const Options& options) : m_options(options), m_name(options.name.c_str()) {
+    m_baseDir = MakeTempFolder(options.folderHint);
+    CreateDirectoryA(m_baseDir + "\\定额库", nullptr);
+    Db db = OpenDb(Path(), true);
+    if (!db) return;
+    std::string sql;
+    if (options.createChapterTable)
+        sql += "CREATE TABLE [index](" + QuoteName(options.chapterKey) +
+               " INTEGER PRIMARY KEY AUTOINCREMENT, sura TEXT, suraname TEXT" + options.chapterExtra + ");";
+    if (options.createQuotaTable)
+        sql += "CREATE TABLE [ysdek](" + QuoteName(options.quotaKey) +
+               " INTEGER PRIMARY KEY AUTOINCREMENT, denumber TEXT, fxname TEXT, danw TEXT, unitcode INTEGER, sura TEXT" +
+               options.quotaExtra + ");";
+    if (!sql.empty()) ExecOn(db.get(), sql);
+}
+
+Library::Library(std::initializer_list<Chapter> chapters, std::initializer_list<Quota> quotas, const Options& options)
+    : Library(options) {
+    AddChapters(chapters);
+    AddQuotas(quotas);
+}
+
+Library::~Library() { RemoveTree(m_baseDir); }
+
+CString Library::Path() const { return m_baseDir + "\\定额库\\" + m_name + ".mdb"; }
+CString Library::BackupPath() const { return m_baseDir + "\\备份定额库\\" + m_name + ".mdb"; }
+
+void Library::AddChapters(const std::vector<Chapter>& chapters) {
+    if (chapters.empty()) return;
+    Db db = OpenDb(Path(), false);
+    if (!db) return;
+    ExecOn(db.get(), "BEGIN");
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db.get(), "INSERT INTO [index](sura, suraname) VALUES(?, ?)", -1, &statement, nullptr);
+    for (const Chapter& chapter : chapters) {
+        BindText(statement, 1, chapter.code);
+        BindText(statement, 2, chapter.name);
+        if (sqlite3_step(statement) != SQLITE_DONE) ADD_FAILURE() << "fixture insert: " << sqlite3_errmsg(db.get());
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    ExecOn(db.get(), "COMMIT");
+}
+
+void Library::AddQuotas(const std::vector<Quota>& quotas) {
+    if (quotas.empty()) return;
+    Db db = OpenDb(Path(), false);
+    if (!db) return;
+    ExecOn(db.get(), "BEGIN");
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db.get(), "INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura) VALUES(?, ?, ?, ?, ?)", -1, &statement, nullptr);
+    for (const Quota& quota : quotas) {
+        BindText(statement, 1, quota.number);
+        BindText(statement, 2, quota.name);
+        BindText(statement, 3, quota.unit);
+        if (!quota.unitCode) sqlite3_bind_null(statement, 4);
+        else if (AllDigits(quota.unitCode)) sqlite3_bind_int64(statement, 4, _atoi64(quota.unitCode));
+        else BindText(statement, 4, quota.unitCode);
+        BindText(statement, 5, quota.code);
+        if (sqlite3_step(statement) != SQLITE_DONE) ADD_FAILURE() << "fixture insert: " << sqlite3_errmsg(db.get());
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    ExecOn(db.get(), "COMMIT");
+}
+
+void Library::Exec(const std::string& sql) {
+    Db db = OpenDb(Path(), false);
+    if (db) ExecOn(db.get(), Utf8(CString(sql.c_str())));
+}
+
+std::vector<StoredChapter> Library::Chapters() const {
+    std::vector<StoredChapter> rows;
+    Db db = OpenDb(Path(), false);
+    if (!db) return rows;
+    sqlite3_stmt* statement = nullptr;
+    std::string sql = "SELECT " + QuoteName(m_options.chapterKey) + ", sura, suraname FROM [index] ORDER BY 1";
+    if (sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db.get());
+        return rows;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        StoredChapter row;
+        row.key = sqlite3_column_int64(statement, 0);
+        row.codeNull = sqlite3_column_type(statement, 1) == SQLITE_NULL;
+        row.nameNull = sqlite3_column_type(statement, 2) == SQLITE_NULL;
+        row.code = FromUtf8(sqlite3_column_text(statement, 1));
+        row.name = FromUtf8(sqlite3_column_text(statement, 2));
+        rows.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+std::vector<std::string> Library::ChapterCodes() const {
+    std::vector<std::string> codes;
+    for (const StoredChapter& row : Chapters()) codes.push_back(row.codeNull ? "<null>" : row.code.GetString());
+    return codes;
+}
+
+std::vector<StoredQuota> Library::Quotas() const {
+    std::vector<StoredQuota> rows;
+    Db db = OpenDb(Path(), false);
+    if (!db) return rows;
+    sqlite3_stmt* statement = nullptr;
+    std::string sql = "SELECT " + QuoteName(m_options.quotaKey) + ", denumber, fxname, danw, unitcode, sura FROM [ysdek] ORDER BY 1";
+    if (sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db.get());
+        return rows;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        StoredQuota row;
+        row.key = sqlite3_column_int64(statement, 0);
+        row.number = FromUtf8(sqlite3_column_text(statement, 1));
+        row.name = FromUtf8(sqlite3_column_text(statement, 2));
+        row.unit = FromUtf8(sqlite3_column_text(statement, 3));
+        row.unitCode = FromUtf8(sqlite3_column_text(statement, 4));
+        row.code = FromUtf8(sqlite3_column_text(statement, 5));
+        rows.push_back(row);
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+long long Library::Count(const std::string& sqlCountQuery) const {
+    Db db = OpenDb(Path(), false);
+    if (!db) return -1;
+    sqlite3_stmt* statement = nullptr;
+    std::string sql = Utf8(CString(sqlCountQuery.c_str()));
+    if (sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << sqlite3_errmsg(db.get());
+        return -1;
+    }
+    long long value = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int64(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    return value;
+}
+
+std::string Library::FileBytes() const { return ReadFileBytes(Path()); }
+
+}  // namespace fixture

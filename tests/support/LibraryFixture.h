@@ -1,0 +1,94 @@
+#pragma once
+// Writes library files of the library's shape for a test: a base folder of
+// its own with "定额库\<name>.mdb" in it, the tables [index] and [ysdek],
+// a row key whose name the test chooses, optional extra columns.
+#include <windows.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "../../framework/CString.h"
+
+namespace fixture {
+
+struct Chapter {
+    const char* code;  // null stores NULL
+    const char* name;  // null stores NULL
+};
+
+struct Quota {
+    const char* number;  // null stores NULL in any of the texts
+    const char* name;
+    const char* unit;
+    const char* unitCode;  // stored as an integer when it is all digits, else as text; null stores NULL
+    const char* code;
+};
+
+struct StoredChapter {
+    long long key;
+    CString code;
+    CString name;
+    bool codeNull;
+    bool nameNull;
+};
+
+struct StoredQuota {
+    long long key;
+    CString number, name, unit, unitCode, code;
+};
+
+struct Options {
+    Options() {}
+    std::string name = "测试库";          // library name (file stem)
+    std::string chapterKey = "id";        // row key column of [index]
+    std::string quotaKey = "id";          // row key column of [ysdek]
+    std::string chapterExtra;             // extra column definitions, e.g. ", note TEXT DEFAULT 'x'"
+    std::string quotaExtra;
+    bool createChapterTable = true;
+    bool createQuotaTable = true;
+    std::string folderHint = "qv";        // part of the temporary base folder's name
+};
+
+class Library {
+public:
+    explicit Library(const Options& options = Options());
+    // Chapters and quotas in stored order; for rows built at run time use
+    // Library(options) with AddChapters/AddQuotas.
+    Library(std::initializer_list<Chapter> chapters, std::initializer_list<Quota> quotas = {}, const Options& options = Options());
+    ~Library();
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    const CString& BaseDir() const { return m_baseDir; }
+    const CString& Name() const { return m_name; }
+    CString Path() const;        // the library file
+    CString BackupPath() const;  // where the backup goes
+
+    void AddChapters(const std::vector<Chapter>& chapters);
+    void AddQuotas(const std::vector<Quota>& quotas);
+    // Runs SQL on the file (statements separated by ';'); fails the test on error.
+    void Exec(const std::string& sql);
+    // Rows in row-key order.
+    std::vector<StoredChapter> Chapters() const;
+    std::vector<StoredQuota> Quotas() const;
+    // The codes of [index] in row-key order (NULL as "<null>").
+    std::vector<std::string> ChapterCodes() const;
+    long long Count(const std::string& sqlCountQuery) const;
+    std::string FileBytes() const;
+
+private:
+    Options m_options;
+    CString m_baseDir;
+    CString m_name;
+};
+
+// Whole-file helpers.
+std::string ReadFileBytes(const CString& path);
+bool FileExists(const CString& path);
+void WriteFileBytes(const CString& path, const std::string& bytes);
+// A new empty folder under the temporary folder.
+CString MakeTempFolder(const std::string& hint);
+void RemoveTree(const CString& folder);
+
+}  // namespace fixture

@@ -1,0 +1,111 @@
+#pragma once
+// Drives the module's real windows from a second thread, as a user would:
+// the host's call of CreatTool::Creat runs on the test's main thread, the
+// script on a robot thread. Every wait is bounded; a wait that runs out
+// throws RobotTimeout, which ends the script, and the robot then closes
+// whatever is still open so that Creat returns and the test fails instead of
+// hanging.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../../framework/CString.h"
+
+namespace robot {
+
+struct RobotTimeout : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr int kWaitMs = 5000;
+
+class Robot {
+public:
+    explicit Robot(DWORD uiThread) : m_uiThread(uiThread) {}
+
+    // Top-level windows of the UI thread. className may be null (any class).
+    std::vector<HWND> Windows(const char* className = nullptr) const;
+    // Waits until a visible, enabled top-level window with this caption exists.
+    HWND WaitWindow(const char* caption, const char* className = "#32770", int timeoutMs = kWaitMs) const;
+    // The quota library window.
+    HWND MainWindow(int timeoutMs = kWaitMs) const { return WaitWindow("定额库", "#32770", timeoutMs); }
+    // Waits for a message box (a dialog with the static 0xFFFF) and returns it.
+    HWND WaitMessageBox(int timeoutMs = kWaitMs) const;
+    // Waits until the window is gone.
+    void WaitGone(HWND window, int timeoutMs = kWaitMs) const;
+    // Waits until the predicate holds (polled).
+    void WaitUntil(const std::function<bool()>& condition, const char* what, int timeoutMs = kWaitMs) const;
+    // True when no top-level dialog but `except` is open for a short while.
+    bool NoOtherDialog(HWND except, int settleMs = 300) const;
+    // Lets the UI thread handle everything queued so far.
+    void Sync() const;
+
+    // Actions that may open a modal loop are posted.
+    void Click(HWND dialog, int id) const;
+    void PressKey(HWND target, UINT vk) const;
+    void Close(HWND window) const { ::PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
+    void SetText(HWND control, const char* text) const { ::SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
+    void SetItemText(HWND dialog, int id, const char* text) const { SetText(::GetDlgItem(dialog, id), text); }
+    CString ItemText(HWND dialog, int id) const { return Text(::GetDlgItem(dialog, id)); }
+    static CString Text(HWND window);
+
+    // Message boxes: text, caption, and the answer.
+    static CString MessageText(HWND box) { return Text(::GetDlgItem(box, 0xFFFF)); }
+    static CString Caption(HWND box) { return Text(box); }
+    // Reads the message box that must appear, answers it, waits for it to go.
+    struct Message {
+        CString text;
+        CString caption;
+        UINT icon;  // MB_ICONSTOP, MB_ICONQUESTION, ... or 0, judged from the icon control
+        bool hasCancel;
+    };
+    Message Answer(int button = IDOK, int timeoutMs = kWaitMs) const;
+
+    // Tree view.
+    static HTREEITEM Root(HWND tree) { return TreeNext(tree, nullptr, TVGN_ROOT); }
+    static HTREEITEM TreeNext(HWND tree, HTREEITEM item, UINT code);
+    static CString TreeText(HWND tree, HTREEITEM item);
+    static LPARAM TreeData(HWND tree, HTREEITEM item);
+    // The item reached by labels from the top level, e.g. {"第一章", "第一节"}; null when absent.
+    static HTREEITEM FindTreeItem(HWND tree, const std::vector<CString>& labels);
+    // The tree as text: one line per item, indented by two spaces per level.
+    static std::string TreeOutline(HWND tree, bool expandAll = false);
+    void SelectTreeItem(HWND tree, HTREEITEM item) const;
+    // Right-click on the item's label (or at a client point of the tree).
+    void RightClick(HWND tree, HTREEITEM item) const;
+    void RightClickAt(HWND tree, POINT client) const;
+
+    // Popup menus.
+    HWND WaitPopupMenu(int timeoutMs = kWaitMs) const;
+    bool PopupMenuOpen() const;
+    static HMENU MenuOf(HWND popup);
+    static bool IsGrayed(HMENU menu, UINT command);
+    // Chooses the item at this position (separators count as positions).
+    void ChooseMenuItem(HWND popup, int position) const;
+    void DismissMenu(HWND popup) const;
+    // Right-clicks the item and chooses a menu command, by its position.
+    void ChooseTreeCommand(HWND tree, HTREEITEM item, int position) const;
+
+    // List view.
+    static int ListCount(HWND list);
+    static CString ListText(HWND list, int row, int column);
+    static std::vector<std::vector<CString>> ListRows(HWND list);
+    void SelectListRows(HWND list, const std::vector<int>& rows) const;
+
+    DWORD UiThread() const { return m_uiThread; }
+
+private:
+    DWORD m_uiThread;
+};
+
+// Runs `call` (normally CreatTool::Creat) on this thread while `script`
+// drives the windows from a robot thread. Returns the failure of the script
+// (a timeout or another exception) as text, empty when it ran through; the
+// robot then closes every window it finds until `call` has returned.
+std::string RunWithRobot(const std::function<void()>& call, const std::function<void(Robot&)>& script, int overallTimeoutMs = 60000);
+
+}  // namespace robot
