@@ -81,3 +81,13 @@ bool CDeDatabase::RollbackTrans() {
 CString CDeDatabase::LastError() const {
     return m_pConnection ? m_pConnection->LastError() : m_strOpenError;
 }
+
+bool CDeDatabase::LearnRowKeyName(const char* table, CString& name) {
+    if (!Query(CString("select * from ") + table)) return false;
+    name = m_pRecordset->GetFirstColumnName();
+    if (name.IsEmpty()) {
+        m_pConnection->NoteError("the table has no columns");
+        return false;
+    }
+    return true;
+}

@@ -34,6 +34,9 @@ public:
     bool BeginTrans();
     bool CommitTrans();
     bool RollbackTrans();
+    // The name of a table's row key, its first column, as the database names
+    // it ("select * from <table>"); false when the query fails.
+    bool LearnRowKeyName(const char* table, CString& name);
     // The database's description of the latest failure.
     CString LastError() const;
 
