@@ -33,6 +33,10 @@ private:
     void OnAddSubChapter();
     void OnRenameChapter();
     void OnDeleteChapter();
+    void AddSiblingChapter(const CString& name, HTREEITEM item);
+    void RenameChapter(const CString& name);
+    HTREEITEM AddChapterItem(const CString& name, HTREEITEM parent, const CString& code);
+    CString ChapterCodeOf(HTREEITEM item) const;
 
     // Quota list
     void OnTvnSelchangedTree(NMHDR* header, LRESULT* result);
