@@ -34,6 +34,17 @@ inline void SelectChapter(Robot& r, const MainParts& main, const std::vector<CSt
     r.Sync();
 }
 
+// True when no message box shows up for a while.
+inline bool NoMessageBox(Robot& r, int settleMs = 150) {
+    DWORD start = ::GetTickCount();
+    while (static_cast<int>(::GetTickCount() - start) < settleMs) {
+        for (HWND window : r.Windows("#32770"))
+            if (::IsWindowVisible(window) && ::GetDlgItem(window, 0xFFFF)) return false;
+        ::Sleep(5);
+    }
+    return true;
+}
+
 inline HWND WaitEditor(Robot& r) { return r.WaitWindow("定额编辑"); }
 
 struct Fields {
