@@ -9,7 +9,6 @@
 const CRuntimeClass CDialog::classCDialog = {"CDialog", &CWnd::classCWnd};
 
 namespace {
-const char kObjectProperty[] = "QuarnvaleDialog";
 // Resource type of a dialog's initial control data.
 const WORD kInitialDataType = 240;
 // Combo-box and list-box additions in the initial data, as the resource stores them.
@@ -32,7 +31,9 @@ LRESULT CALLBACK CDialog::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
         t_pCreating = nullptr;  // only the dialog frame, not its controls
         HWND hWnd = reinterpret_cast<HWND>(wParam);
         dialog->m_hWnd = hWnd;
-        ::SetPropA(hWnd, kObjectProperty, dialog);
+        // The object rides in the dialog's user slot: every message looks it up,
+        // and a window property costs a round trip to the window server under Wine.
+        ::SetWindowLongPtrA(hWnd, DWLP_USER, reinterpret_cast<LONG_PTR>(dialog));
         dialog->m_pfnSuper = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CDialog::SubclassProc)));
     }
@@ -40,7 +41,7 @@ LRESULT CALLBACK CDialog::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CALLBACK CDialog::SubclassProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    CDialog* dialog = static_cast<CDialog*>(::GetPropA(hWnd, kObjectProperty));
+    CDialog* dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrA(hWnd, DWLP_USER));
     if (!dialog) return ::DefWindowProcA(hWnd, msg, wParam, lParam);
     return dialog->WindowProc(msg, wParam, lParam);
 }
@@ -62,7 +63,7 @@ LRESULT CDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         WNDPROC super = m_pfnSuper;
         HWND hWnd = m_hWnd;
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
-        ::RemovePropA(hWnd, kObjectProperty);
+        ::SetWindowLongPtrA(hWnd, DWLP_USER, 0);
         m_hWnd = nullptr;
         return ::CallWindowProcA(super, hWnd, msg, wParam, lParam);
     }
