@@ -6,27 +6,45 @@
 #include "ItemCodeTable.h"
 #include "NaturalCompare.h"
 
+#include <vector>
+
 namespace {
 // Rows in row-key order: the order carries the hierarchy. ORDER BY 1 sorts by
 // the row key without knowing its name.
 const char kAllChapters[] = "SELECT * FROM [index] ORDER BY 1";
 
-int CALLBACK CompareItemTexts(LPARAM first, LPARAM second, LPARAM treeHandle) {
-    const CTreeCtrl& tree = *reinterpret_cast<const CTreeCtrl*>(treeHandle);
-    CString a = tree.GetItemText(ItemCodeTable.ItemAt(static_cast<unsigned>(first)));
-    CString b = tree.GetItemText(ItemCodeTable.ItemAt(static_cast<unsigned>(second)));
-    return NaturalCompare(a, b);
+// Labels by item data value: the comparison reads them from here instead of
+// asking the tree for two texts at every step of the sort.
+using Labels = std::vector<CString>;
+
+int CALLBACK CompareLabels(LPARAM first, LPARAM second, LPARAM labels) {
+    const Labels& texts = *reinterpret_cast<const Labels*>(labels);
+    return NaturalCompare(texts.at(static_cast<size_t>(first)), texts.at(static_cast<size_t>(second)));
 }
 
-void SortChildren(CTreeCtrl& tree, HTREEITEM parent) {
+// Sorts the children of `parent`, then, depth first, those of each child.
+void SortChildren(CTreeCtrl& tree, HTREEITEM parent, const Labels& labels) {
+    HTREEITEM first = parent == TVI_ROOT ? tree.GetRootItem() : tree.GetChildItem(parent);
+    if (!first) return;
     TVSORTCB sort = {};
     sort.hParent = parent;
-    sort.lpfnCompare = &CompareItemTexts;
-    sort.lParam = reinterpret_cast<LPARAM>(&tree);
+    sort.lpfnCompare = &CompareLabels;
+    sort.lParam = reinterpret_cast<LPARAM>(&labels);
     tree.SortChildrenCB(&sort);
-    HTREEITEM first = parent == TVI_ROOT ? tree.GetRootItem() : tree.GetChildItem(parent);
+    first = parent == TVI_ROOT ? tree.GetRootItem() : tree.GetChildItem(parent);
     for (HTREEITEM child = first; child; child = tree.GetNextSiblingItem(child))
-        SortChildren(tree, child);
+        SortChildren(tree, child, labels);
+}
+
+// The last child of `parent`, with its data value set in the same request.
+HTREEITEM InsertChapterItem(CTreeCtrl& tree, const CString& name, HTREEITEM parent, unsigned data) {
+    TVINSERTSTRUCTA insert = {};
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.pszText = const_cast<char*>(name.GetString());
+    insert.item.lParam = static_cast<LPARAM>(data);
+    return reinterpret_cast<HTREEITEM>(tree.SendMessage(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 }  // namespace
 
@@ -37,6 +55,7 @@ bool CDeDatabase::LoadChapterTree(CTreeCtrl& tree) {
 
     HTREEITEM lastChapter = TVI_ROOT;
     HTREEITEM lastSection = TVI_ROOT;
+    Labels labels;
     CRecordset& rows = *m_pRecordset;
     bool readable = OpenRecordset(&rows, kAllChapters);
     while (readable && !rows.IsEOF()) {
@@ -44,30 +63,36 @@ bool CDeDatabase::LoadChapterTree(CTreeCtrl& tree) {
         bool codeNull = false, nameNull = false;
         if (!rows.GetText(schema::kCode, code, codeNull) || !rows.GetText(schema::kChapterName, name, nameNull)) break;
         if (!codeNull) {
+            // The entry appended next gets this index.
+            unsigned data = ItemCodeTable.Size();
             HTREEITEM item = nullptr;
             switch (CodeLevelBySuffix(code)) {
             case kChapterLevel:
-                item = tree.InsertItem(name, TVI_ROOT);
+                item = InsertChapterItem(tree, name, TVI_ROOT, data);
                 lastChapter = lastSection = item;
                 break;
             case kSectionLevel:
-                item = tree.InsertItem(name, lastChapter);
+                item = InsertChapterItem(tree, name, lastChapter, data);
                 lastSection = item;
                 break;
             case kSubSectionLevel:
-                item = tree.InsertItem(name, lastSection);
+                item = InsertChapterItem(tree, name, lastSection, data);
                 break;
             }
-            tree.SetItemData(item, ItemCodeTable.Append(code, item));
+            ItemCodeTable.Append(code, item);
+            labels.push_back(name);
         }
         readable = rows.MoveNext();
     }
     rows.Close();
-    SortChapterTree(tree);
+    if (m_pRecordset) SortChildren(tree, TVI_ROOT, labels);
     return true;
 }
 
+// Sorts every level of the tree by the items' labels as the tree shows them.
 void CDeDatabase::SortChapterTree(CTreeCtrl& tree) {
     if (!m_pRecordset) return;
-    SortChildren(tree, TVI_ROOT);
+    Labels labels;
+    for (unsigned i = 0; i < ItemCodeTable.Size(); ++i) labels.push_back(tree.GetItemText(ItemCodeTable.ItemAt(i)));
+    SortChildren(tree, TVI_ROOT, labels);
 }
