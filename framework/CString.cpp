@@ -192,11 +192,17 @@ CString CString::FromUtf16(const wchar_t* text, int length) {
     if (!text) return result;
     if (length < 0) length = static_cast<int>(wcslen(text));
     if (length == 0) return result;
-    int bytes = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 0) return result;
-    char* buffer = result.GetBuffer(bytes);
-    WideCharToMultiByte(CP_ACP, 0, text, length, buffer, bytes, nullptr, nullptr);
-    result.ReleaseBuffer(bytes);
+    // A UTF-16 unit never takes more than two bytes in a double-byte code
+    // page, so one pass into a buffer of that size is enough.
+    int capacity = length * 2;
+    char* buffer = result.GetBuffer(capacity);
+    int bytes = WideCharToMultiByte(CP_ACP, 0, text, length, buffer, capacity, nullptr, nullptr);
+    if (bytes <= 0) {
+        bytes = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+        buffer = result.GetBuffer(bytes > 0 ? bytes : 0);
+        bytes = bytes > 0 ? WideCharToMultiByte(CP_ACP, 0, text, length, buffer, bytes, nullptr, nullptr) : 0;
+    }
+    result.ReleaseBuffer(bytes > 0 ? bytes : 0);
     return result;
 }
 

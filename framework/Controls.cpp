@@ -1,5 +1,7 @@
 #include "Controls.h"
 
+#include <string>
+
 const CRuntimeClass CTreeCtrl::classCTreeCtrl = {"CTreeCtrl", &CWnd::classCWnd};
 const CRuntimeClass CListCtrl::classCListCtrl = {"CListCtrl", &CWnd::classCWnd};
 
@@ -74,19 +76,47 @@ int CListCtrl::InsertColumn(int column, const char* heading, int format, int wid
     return static_cast<int>(SendMessage(LVM_INSERTCOLUMNA, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&col)));
 }
 
+namespace {
+// Cell text in the list's own UTF-16, converted here once: the list keeps
+// its texts as UTF-16 and would otherwise convert (and allocate) per call.
+class WideText {
+public:
+    explicit WideText(const char* text) {
+        int length = MultiByteToWideChar(CP_ACP, 0, text, -1, m_buffer, kInline);
+        if (length > 0) {
+            m_text = m_buffer;
+            return;
+        }
+        length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+        m_long.resize(static_cast<size_t>(length > 0 ? length : 1));
+        MultiByteToWideChar(CP_ACP, 0, text, -1, &m_long[0], length);
+        m_text = m_long.c_str();
+    }
+    wchar_t* Get() { return const_cast<wchar_t*>(m_text); }
+
+private:
+    static const int kInline = 256;
+    wchar_t m_buffer[kInline];
+    std::wstring m_long;
+    const wchar_t* m_text = L"";
+};
+}  // namespace
+
 int CListCtrl::InsertItem(int index, const char* text) const {
-    LVITEMA item = {};
+    WideText wide(text);
+    LVITEMW item = {};
     item.mask = LVIF_TEXT;
     item.iItem = index;
-    item.pszText = const_cast<char*>(text);
-    return static_cast<int>(SendMessage(LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
+    item.pszText = wide.Get();
+    return static_cast<int>(SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
 BOOL CListCtrl::SetItemText(int index, int subItem, const char* text) const {
-    LVITEMA item = {};
+    WideText wide(text);
+    LVITEMW item = {};
     item.iSubItem = subItem;
-    item.pszText = const_cast<char*>(text);
-    return static_cast<BOOL>(SendMessage(LVM_SETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+    item.pszText = wide.Get();
+    return static_cast<BOOL>(SendMessage(LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
 }
 
 CString CListCtrl::GetItemText(int index, int subItem) const {

@@ -57,8 +57,10 @@ LRESULT CDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (OnCommand(wParam, lParam)) return 0;
         break;
     case WM_NOTIFY:
-        if (OnNotify(wParam, lParam, &result)) return result;
-        break;
+        // The dialog manager's default for a notification is 0, and a list
+        // being filled sends one for every row: skip the round trip.
+        OnNotify(wParam, lParam, &result);
+        return result;
     case WM_NCDESTROY: {
         WNDPROC super = m_pfnSuper;
         HWND hWnd = m_hWnd;
