@@ -1,5 +1,6 @@
 // Adding chapters, sections and sub-sections from the tree.
 #include "../data/DeDatabase.h"
+#include "../entry/DatabaseErrorMessage.h"
 #include "../entry/DeDialog.h"
 #include "ChapterCode.h"
 #include "ChapterRows.h"
@@ -61,7 +62,7 @@ void CDeDialog::OnAddSubChapter() {
     CString code = ChapterCodeOf(selected);
     bool hasQuotaRows = false;
     if (!ChapterHasQuotaRows(database, kAllQuotaColumnsOfChapter, code, hasQuotaRows)) {
-        ShowDatabaseError(database);
+        ShowDatabaseError();
         return;
     }
     if (hasQuotaRows) {
@@ -80,7 +81,7 @@ void CDeDialog::OnAddSubChapter() {
     // The first item below the selected one, stored right behind its row.
     std::vector<CString> codes;
     if (!ReadChapterCodes(database, codes)) {
-        ShowDatabaseError(database);
+        ShowDatabaseError();
         return;
     }
     CString newCode = CodeLevelByContent(code) == kChapterLevel
@@ -97,7 +98,7 @@ void CDeDialog::AddSiblingChapter(const CString& name, HTREEITEM item) {
     CString code = ChapterCodeOf(item);
     std::vector<CString> codes;
     if (!ReadChapterCodes(database, codes)) {
-        ShowDatabaseError(database);
+        ShowDatabaseError();
         return;
     }
     HTREEITEM last = LastSibling(m_tree, item);
@@ -108,7 +109,7 @@ void CDeDialog::AddSiblingChapter(const CString& name, HTREEITEM item) {
         // Chapters go to the end of the table.
         newCode = NewChapterCode(codes);
         if (!StoreChapterRow(database, newCode, name)) {
-            ShowDatabaseError(database);
+            ShowDatabaseError();
             return;
         }
         AddChapterItem(name, TVI_ROOT, newCode);

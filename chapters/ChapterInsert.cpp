@@ -11,6 +11,7 @@
 
 #include "../data/DeDatabase.h"
 #include "../data/LibrarySchema.h"
+#include "../entry/DatabaseErrorMessage.h"
 #include "ChapterRows.h"
 #include "ItemCodeTable.h"
 
@@ -61,7 +62,7 @@ bool Fail(CDeDatabase& database, bool inTransaction) {
     CString error = database.LastError();
     if (inTransaction) database.RollbackTrans();
     database.m_pConnection->NoteError(error);
-    ShowDatabaseError(database);
+    ShowDatabaseError();
     return false;
 }
 }  // namespace
@@ -69,7 +70,7 @@ bool Fail(CDeDatabase& database, bool inTransaction) {
 bool CDeDatabase::InsertChapterAfter(unsigned reference, const CString& code, const CString& name) {
     if (!m_pConnection) {
         NoConnection();
-        ShowDatabaseError(*this);
+        ShowDatabaseError();
         return false;
     }
     if (!BeginTrans()) return Fail(*this, false);

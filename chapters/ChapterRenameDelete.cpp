@@ -1,5 +1,6 @@
 // Renaming and deleting the selected chapter.
 #include "../data/DeDatabase.h"
+#include "../entry/DatabaseErrorMessage.h"
 #include "../entry/DeDialog.h"
 #include "ChapterName.h"
 #include "ChapterRows.h"
@@ -26,7 +27,7 @@ void CDeDialog::RenameChapter(const CString& name) {
     if (MessageBox("确定修改该章节吗？", "修改", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     CDeDatabase& database = *g_pDeDatabase;
     if (!RenameChapterRows(database, ChapterCodeOf(selected), name)) {
-        ShowDatabaseError(database);
+        ShowDatabaseError();
         return;
     }
     m_tree.SetItemText(selected, name);
@@ -44,7 +45,7 @@ void CDeDialog::OnDeleteChapter() {
     bool hasChild = m_tree.ItemHasChildren(selected) != FALSE;
     bool hasQuotaRows = false;
     if (!ChapterHasQuotaRows(database, kQuotaNumbersOfChapter, code, hasQuotaRows)) {
-        ShowDatabaseError(database);
+        ShowDatabaseError();
         return;
     }
     if (hasChild || hasQuotaRows) {
@@ -53,7 +54,7 @@ void CDeDialog::OnDeleteChapter() {
     }
     if (MessageBox("确定删除该章节吗？", "删除", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     if (!DeleteChapterRows(database, code)) {
-        ShowDatabaseError(database);
+        ShowDatabaseError();
         return;
     }
     m_tree.DeleteItem(selected);

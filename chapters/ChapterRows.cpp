@@ -2,7 +2,6 @@
 
 #include "../data/DeDatabase.h"
 #include "../data/LibrarySchema.h"
-#include "../framework/App.h"
 
 const char kAllQuotaColumnsOfChapter[] = "SELECT * FROM [ysdek] WHERE sura = ?";
 const char kQuotaNumbersOfChapter[] = "SELECT denumber FROM [ysdek] WHERE sura = ?";
@@ -43,4 +42,3 @@ bool DeleteChapterRows(CDeDatabase& database, const CString& code) {
     return database.Execute("DELETE FROM [index] WHERE sura = ?", {code});
 }
 
-void ShowDatabaseError(CDeDatabase& database) { AfxMessageBox(database.LastError(), MB_OK); }

@@ -19,7 +19,3 @@ extern const char kQuotaNumbersOfChapter[];
 bool StoreChapterRow(CDeDatabase& database, const CString& code, const CString& name);
 bool RenameChapterRows(CDeDatabase& database, const CString& code, const CString& name);
 bool DeleteChapterRows(CDeDatabase& database, const CString& code);
-
-// Tells the user why the latest statement failed: the database's own words,
-// no icon, the module's caption.
-void ShowDatabaseError(CDeDatabase& database);

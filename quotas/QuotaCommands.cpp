@@ -8,8 +8,8 @@
 #include "../chapters/ItemCodeTable.h"
 #include "../data/DeDatabase.h"
 #include "../data/LibrarySchema.h"
+#include "../entry/DatabaseErrorMessage.h"
 #include "../entry/DeDialog.h"
-#include "../framework/App.h"
 #include "CheckQuotaFields.h"
 #include "DeDataDlg.h"
 #include "QuotaLookup.h"
@@ -26,13 +26,6 @@ const char kInsertQuota[] = "INSERT INTO [ysdek](denumber, fxname, danw, unitcod
 const char kDeleteQuotaInChapter[] = "DELETE FROM [ysdek] WHERE denumber = ? AND sura = ?";
 
 void ShowNotice(const CWnd& owner, const char* text) { owner.MessageBox(text, kNoticeCaption, MB_OK); }
-
-// The database's description, under the module's default caption, no icon.
-void ShowDatabaseError(const CWnd& owner) {
-    CString text = g_pDeDatabase ? g_pDeDatabase->LastError() : CString();
-    CWinApp* app = AfxGetApp();
-    owner.MessageBox(text, app ? app->m_strAppName.GetString() : nullptr, MB_OK);
-}
 
 // The chapter whose list is shown: the tree's selected item.
 bool SelectedChapterCode(const CTreeCtrl& tree, CString& code) {
@@ -84,7 +77,7 @@ void RunInsertDialog(const CWnd& owner, const CTreeCtrl& tree, const CListCtrl& 
         }
         QuotaRecord existing;
         if (!g_pDeDatabase || !g_pDeDatabase->FindQuota(dialog.m_denumber, existing)) {
-            ShowDatabaseError(owner);
+            ShowDatabaseError();
             continue;
         }
         if (!existing.m_strNumber.IsEmpty()) {
@@ -98,7 +91,7 @@ void RunInsertDialog(const CWnd& owner, const CTreeCtrl& tree, const CListCtrl& 
         bool stored = InsertQuota(dialog, chapterCode);
         dialog.m_calcunit = unitName;
         if (!stored) {
-            ShowDatabaseError(owner);
+            ShowDatabaseError();
             continue;
         }
         WriteRowTexts(list, list.InsertItem(list.GetItemCount(), dialog.m_denumber), dialog, unitName);
@@ -146,7 +139,7 @@ void CDeDialog::OnModifyQuota() {
         QuotaRecord target;
         if (!g_pDeDatabase || !g_pDeDatabase->LearnRowKeyName(schema::kQuotaTable, keyName) ||
             !FindQuotaInChapter(*g_pDeDatabase, oldNumber, chapterCode, target)) {
-            ShowDatabaseError(*this);
+            ShowDatabaseError();
             continue;
         }
         if (target.m_strRowKey.IsEmpty()) return;  // no complete row carries the old number
@@ -155,7 +148,7 @@ void CDeDialog::OnModifyQuota() {
         bool stored = UpdateQuota(dialog, keyName, target.m_strRowKey);
         dialog.m_calcunit = unitName;
         if (!stored) {
-            ShowDatabaseError(*this);
+            ShowDatabaseError();
             continue;
         }
         WriteRowTexts(m_list, row, dialog, unitName);
@@ -172,7 +165,7 @@ void CDeDialog::OnDeleteQuota() {
     if (MessageBox(kDeleteQuestion, kDeleteCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     CString number = m_list.GetItemText(row, 0);
     if (!g_pDeDatabase || !g_pDeDatabase->Execute(kDeleteQuotaInChapter, {number, chapterCode})) {
-        ShowDatabaseError(*this);
+        ShowDatabaseError();
         return;
     }
     for (int i = m_list.GetItemCount() - 1; i >= 0; --i)
