@@ -41,3 +41,24 @@ void ResizeOuter(HWND window, int width, int height) {
     ::SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 }  // namespace geometry
+
+HostFrame::HostFrame()
+    : m_hWnd(::CreateWindowExA(0, "STATIC", "Quarnvale test host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200,
+                               nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr)),
+      m_wnd(m_hWnd) {}
+
+HostFrame::~HostFrame() {
+    if (m_hWnd) ::DestroyWindow(m_hWnd);
+}
+
+ExclusiveLock::ExclusiveLock(const CString& path)
+    : m_hFile(::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+
+ExclusiveLock::~ExclusiveLock() {
+    if (m_hFile != INVALID_HANDLE_VALUE) ::CloseHandle(m_hFile);
+}
+
+bool NobodyHolds(const CString& path) {
+    ExclusiveLock lock(path);
+    return lock.Held();
+}

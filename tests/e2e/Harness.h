@@ -40,3 +40,36 @@ SIZE OuterSize(HWND window);
 // Resizes the window's outer rectangle, keeping its top-left corner.
 void ResizeOuter(HWND window, int width, int height);
 }  // namespace geometry
+
+// A visible top-level window of the calling thread, as a host's frame that
+// it passes to Creat as the parent.
+class HostFrame {
+public:
+    HostFrame();
+    ~HostFrame();
+    HostFrame(const HostFrame&) = delete;
+    HostFrame& operator=(const HostFrame&) = delete;
+    HWND Handle() const { return m_hWnd; }
+    CWnd* Parent() { return &m_wnd; }
+
+private:
+    HWND m_hWnd;
+    CWnd m_wnd;
+};
+
+// An open handle on a file that shares nothing, as another program holding
+// the library exclusively.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const CString& path);
+    ~ExclusiveLock();
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+    bool Held() const { return m_hFile != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_hFile;
+};
+
+// True when nobody in the process holds the file open (it can be opened sharing nothing).
+bool NobodyHolds(const CString& path);
