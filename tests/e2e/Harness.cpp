@@ -50,15 +50,3 @@ HostFrame::HostFrame()
 HostFrame::~HostFrame() {
     if (m_hWnd) ::DestroyWindow(m_hWnd);
 }
-
-ExclusiveLock::ExclusiveLock(const CString& path)
-    : m_hFile(::CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
-
-ExclusiveLock::~ExclusiveLock() {
-    if (m_hFile != INVALID_HANDLE_VALUE) ::CloseHandle(m_hFile);
-}
-
-bool NobodyHolds(const CString& path) {
-    ExclusiveLock lock(path);
-    return lock.Held();
-}

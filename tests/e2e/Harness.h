@@ -57,19 +57,5 @@ private:
     CWnd m_wnd;
 };
 
-// An open handle on a file that shares nothing, as another program holding
-// the library exclusively.
-class ExclusiveLock {
-public:
-    explicit ExclusiveLock(const CString& path);
-    ~ExclusiveLock();
-    ExclusiveLock(const ExclusiveLock&) = delete;
-    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
-    bool Held() const { return m_hFile != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE m_hFile;
-};
-
-// True when nobody in the process holds the file open (it can be opened sharing nothing).
-bool NobodyHolds(const CString& path);
+using fixture::ExclusiveLock;
+using fixture::NobodyHolds;

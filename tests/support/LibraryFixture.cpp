@@ -136,6 +136,18 @@ void RemoveTree(const CString& folder) {
     RemoveDirectoryA(folder);
 }
 
+ExclusiveLock::ExclusiveLock(const CString& path)
+    : m_hFile(CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+
+ExclusiveLock::~ExclusiveLock() {
+    if (m_hFile != INVALID_HANDLE_VALUE) CloseHandle(m_hFile);
+}
+
+bool NobodyHolds(const CString& path) {
+    ExclusiveLock lock(path);
+    return lock.Held();
+}
+
 std::string ReadFileBytes(const CString& path) {
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::string();

@@ -96,4 +96,21 @@ CString MakeFolderIn(const CString& parent, const std::string& hint);
 std::map<std::string, std::string> FolderContents(const CString& folder);
 void RemoveTree(const CString& folder);
 
+// An open handle on a file that shares nothing, as another program holding
+// the library exclusively.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const CString& path);
+    ~ExclusiveLock();
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+    bool Held() const { return m_hFile != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_hFile;
+};
+
+// True when nobody in the process holds the file open (it can be opened sharing nothing).
+bool NobodyHolds(const CString& path);
+
 }  // namespace fixture
