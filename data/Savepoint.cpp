@@ -34,9 +34,13 @@ void CSavepoint::Rollback() {
     // nothing left to undo here.
     if (m_connection.InTransaction()) {
         CString error = m_connection.LastError();
-        m_connection.Run("ROLLBACK TO " + m_strName);
-        if (!m_connection.Run("RELEASE " + m_strName) && m_bOutermost && m_connection.InTransaction())
+        if (m_bOutermost) {
+            // Ends the transaction without writing anything to the file.
             m_connection.Run("ROLLBACK");
+        } else {
+            m_connection.Run("ROLLBACK TO " + m_strName);
+            m_connection.Run("RELEASE " + m_strName);
+        }
         m_connection.NoteError(error);
     }
     Finish(RolledBack);

@@ -28,3 +28,34 @@ constexpr int kNumber = 3003, kName = 3011, kUnit = 3014, kCalcUnit = 3015;  // 
 // Positions in the tree's context menu.
 constexpr int kMenuAddChapter = 0, kMenuAddSubChapter = 1, kMenuRename = 3, kMenuDelete = 4;
 }  // namespace ids
+
+// Geometry of the quota library window as a test measures it.
+namespace geometry {
+// Every control of the window that the layout moves or stretches.
+extern const int kLaidOutIds[9];
+// The control's window rectangle in the client coordinates of its dialog.
+RECT ControlRect(HWND dialog, int id);
+SIZE ClientSize(HWND window);
+SIZE OuterSize(HWND window);
+// Resizes the window's outer rectangle, keeping its top-left corner.
+void ResizeOuter(HWND window, int width, int height);
+}  // namespace geometry
+
+// A visible top-level window of the calling thread, as a host's frame that
+// it passes to Creat as the parent.
+class HostFrame {
+public:
+    HostFrame();
+    ~HostFrame();
+    HostFrame(const HostFrame&) = delete;
+    HostFrame& operator=(const HostFrame&) = delete;
+    HWND Handle() const { return m_hWnd; }
+    CWnd* Parent() { return &m_wnd; }
+
+private:
+    HWND m_hWnd;
+    CWnd m_wnd;
+};
+
+using fixture::ExclusiveLock;
+using fixture::NobodyHolds;

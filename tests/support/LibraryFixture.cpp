@@ -72,15 +72,49 @@ bool AllDigits(const char* text) {
 std::string QuoteName(const std::string& name) { return "\"" + name + "\""; }
 }  // namespace
 
+CString MakeFolderIn(const CString& parent, const std::string& hint) {
+    static int counter = 0;
+    CString prefix = parent;
+    if (!prefix.IsEmpty() && prefix.GetAt(prefix.GetLength() - 1) != '\\') prefix += "\\";
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        CString folder;
+        folder.Format("%s%s-%lu-%lu-%d", prefix.GetString(), hint.c_str(), GetCurrentProcessId(), GetTickCount(), ++counter);
+        if (CreateDirectoryA(folder, nullptr)) return folder;
+    }
+    ADD_FAILURE() << "cannot make a folder in " << parent.GetString();
+    return CString();
+}
+
 CString MakeTempFolder(const std::string& hint) {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
-    static int counter = 0;
-    for (;;) {
-        CString folder;
-        folder.Format("%s%s-%lu-%lu-%d", temp, hint.c_str(), GetCurrentProcessId(), GetTickCount(), ++counter);
-        if (CreateDirectoryA(folder, nullptr)) return folder;
-    }
+    return MakeFolderIn(CString(temp), hint);
+}
+
+namespace {
+void Collect(const CString& folder, const std::string& relative, std::map<std::string, std::string>& out) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(folder + "\\*", &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        CString name(data.cFileName);
+        if (name == "." || name == "..") continue;
+        std::string path = relative + name.GetString();
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            out[path] = "<folder>";
+            Collect(folder + "\\" + name, path + "\\", out);
+        } else {
+            out[path] = ReadFileBytes(folder + "\\" + name);
+        }
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+}
+}  // namespace
+
+std::map<std::string, std::string> FolderContents(const CString& folder) {
+    std::map<std::string, std::string> contents;
+    Collect(folder, std::string(), contents);
+    return contents;
 }
 
 void RemoveTree(const CString& folder) {
@@ -100,6 +134,18 @@ void RemoveTree(const CString& folder) {
         FindClose(find);
     }
     RemoveDirectoryA(folder);
+}
+
+ExclusiveLock::ExclusiveLock(const CString& path)
+    : m_hFile(CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+
+ExclusiveLock::~ExclusiveLock() {
+    if (m_hFile != INVALID_HANDLE_VALUE) CloseHandle(m_hFile);
+}
+
+bool NobodyHolds(const CString& path) {
+    ExclusiveLock lock(path);
+    return lock.Held();
 }
 
 std::string ReadFileBytes(const CString& path) {
@@ -124,7 +170,8 @@ void WriteFileBytes(const CString& path, const std::string& bytes) {
 }
 
 Library::Library(const Options& options) : m_options(options), m_name(options.name.c_str()) {
-    m_baseDir = MakeTempFolder(options.folderHint);
+    m_baseDir = options.parentFolder.empty() ? MakeTempFolder(options.folderHint)
+                                             : MakeFolderIn(CString(options.parentFolder.c_str()), options.folderHint);
     CreateDirectoryA(m_baseDir + "\\定额库", nullptr);
     Db db = OpenDb(Path(), true);
     if (!db) return;
@@ -136,7 +183,7 @@ Library::Library(const Options& options) : m_options(options), m_name(options.na
         sql += "CREATE TABLE [ysdek](" + QuoteName(options.quotaKey) +
                " INTEGER PRIMARY KEY AUTOINCREMENT, denumber TEXT, fxname TEXT, danw TEXT, unitcode INTEGER, sura TEXT" +
                options.quotaExtra + ");";
-    if (!sql.empty()) ExecOn(db.get(), sql);
+    if (!sql.empty()) ExecOn(db.get(), Utf8(CString(sql.c_str())));  // key names may be Chinese
 }
 
 Library::Library(std::initializer_list<Chapter> chapters, std::initializer_list<Quota> quotas, const Options& options)
@@ -200,7 +247,7 @@ std::vector<StoredChapter> Library::Chapters() const {
     if (!db) return rows;
     sqlite3_stmt* statement = nullptr;
     std::string sql = "SELECT " + QuoteName(m_options.chapterKey) + ", sura, suraname FROM [index] ORDER BY 1";
-    if (sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db.get(), Utf8(CString(sql.c_str())).c_str(), -1, &statement, nullptr) != SQLITE_OK) {
         ADD_FAILURE() << sqlite3_errmsg(db.get());
         return rows;
     }
@@ -229,7 +276,7 @@ std::vector<StoredQuota> Library::Quotas() const {
     if (!db) return rows;
     sqlite3_stmt* statement = nullptr;
     std::string sql = "SELECT " + QuoteName(m_options.quotaKey) + ", denumber, fxname, danw, unitcode, sura FROM [ysdek] ORDER BY 1";
-    if (sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db.get(), Utf8(CString(sql.c_str())).c_str(), -1, &statement, nullptr) != SQLITE_OK) {
         ADD_FAILURE() << sqlite3_errmsg(db.get());
         return rows;
     }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,7 @@ struct Options {
     bool createChapterTable = true;
     bool createQuotaTable = true;
     std::string folderHint = "qv";        // part of the temporary base folder's name
+    std::string parentFolder;             // where the base folder goes; empty: the temporary folder
 };
 
 class Library {
@@ -87,8 +89,28 @@ private:
 std::string ReadFileBytes(const CString& path);
 bool FileExists(const CString& path);
 void WriteFileBytes(const CString& path, const std::string& bytes);
-// A new empty folder under the temporary folder.
+// A new empty folder under the temporary folder, or under `parent`.
 CString MakeTempFolder(const std::string& hint);
+CString MakeFolderIn(const CString& parent, const std::string& hint);
+// Everything under a folder: relative path -> file bytes, or "<folder>" for a folder.
+std::map<std::string, std::string> FolderContents(const CString& folder);
 void RemoveTree(const CString& folder);
+
+// An open handle on a file that shares nothing, as another program holding
+// the library exclusively.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const CString& path);
+    ~ExclusiveLock();
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+    bool Held() const { return m_hFile != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_hFile;
+};
+
+// True when nobody in the process holds the file open (it can be opened sharing nothing).
+bool NobodyHolds(const CString& path);
 
 }  // namespace fixture
