@@ -108,7 +108,7 @@ int CListCtrl::InsertItem(int index, const char* text) const {
     item.mask = LVIF_TEXT;
     item.iItem = index;
     item.pszText = wide.Get();
-    return static_cast<int>(SendMessage(LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    return static_cast<int>(::SendMessageW(m_hWnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
 BOOL CListCtrl::SetItemText(int index, int subItem, const char* text) const {
@@ -116,7 +116,7 @@ BOOL CListCtrl::SetItemText(int index, int subItem, const char* text) const {
     LVITEMW item = {};
     item.iSubItem = subItem;
     item.pszText = wide.Get();
-    return static_cast<BOOL>(SendMessage(LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+    return static_cast<BOOL>(::SendMessageW(m_hWnd, LVM_SETITEMTEXTW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
 }
 
 CString CListCtrl::GetItemText(int index, int subItem) const {

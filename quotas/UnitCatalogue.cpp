@@ -14,13 +14,13 @@ const UnitEntry kUnitCatalogue[kUnitCount] = {
 namespace {
 const UnitEntry* ByName(const CString& name) {
     for (const UnitEntry& entry : kUnitCatalogue)
-        if (name == CString(entry.name)) return &entry;
+        if (name == entry.name) return &entry;
     return nullptr;
 }
 
 const UnitEntry* ByCode(const CString& code) {
     for (const UnitEntry& entry : kUnitCatalogue)
-        if (code == CString(entry.code)) return &entry;
+        if (code == entry.code) return &entry;
     return nullptr;
 }
 }  // namespace
