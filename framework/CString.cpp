@@ -212,8 +212,12 @@ CString operator+(const char* a, const CString& b) { CString r(a); r += b; retur
 bool operator==(const CString& a, const CString& b) {
     return a.GetLength() == b.GetLength() && memcmp(a.GetString(), b.GetString(), static_cast<size_t>(a.GetLength())) == 0;
 }
-bool operator==(const CString& a, const char* b) { return a.Compare(b) == 0; }
-bool operator==(const char* a, const CString& b) { return b.Compare(a) == 0; }
+// Length-aware, so a string that holds a NUL never equals its prefix.
+bool operator==(const CString& a, const char* b) {
+    size_t length = b ? strlen(b) : 0;
+    return static_cast<size_t>(a.GetLength()) == length && memcmp(a.GetString(), b ? b : "", length) == 0;
+}
+bool operator==(const char* a, const CString& b) { return b == a; }
 bool operator!=(const CString& a, const CString& b) { return !(a == b); }
 bool operator!=(const CString& a, const char* b) { return !(a == b); }
 bool operator!=(const char* a, const CString& b) { return !(a == b); }
