@@ -18,6 +18,9 @@ if [ ! -f "$WINEPREFIX/.qv-ready" ]; then
   wineboot -i </dev/null >/dev/null 2>&1 || true
   touch "$WINEPREFIX/.qv-ready"
 fi
+# Wine's own fonts (fonts-wine): Marlett draws the caption buttons.
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp -u /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 # Display driver, fonts and text size (demo/wine-demo.reg), imported on every run.
 { printf '\xff\xfe'; sed 's/$/\r/' "$top/demo/wine-demo.reg" | iconv -f UTF-8 -t UTF-16LE; } >"$demo/wine-demo.reg"
 wine regedit /S "$(winepath -w "$demo/wine-demo.reg")" </dev/null >/dev/null 2>&1
