@@ -36,8 +36,18 @@ bool CDeDatabase::NoConnection() {
     return false;
 }
 
+// An outer transaction that the database itself rolled back as a whole (a
+// trigger's RAISE(ROLLBACK), an ON CONFLICT ROLLBACK) is gone; the statements
+// meant to go with it must not be kept one by one as if they were inside it.
+bool CDeDatabase::OuterTransactionLost() {
+    if (m_transactions.empty() || m_pConnection->InTransaction()) return false;
+    m_pConnection->NoteError("the transaction was rolled back by the database");
+    return true;
+}
+
 bool CDeDatabase::Execute(const CString& sql, const SqlParams& params) {
     if (!m_pConnection) return NoConnection();
+    if (OuterTransactionLost()) return false;
     CSavepoint transaction(*m_pConnection);
     if (!transaction.IsActive()) return false;
     if (!m_pConnection->Run(sql, params)) return false;  // rolled back by the savepoint
@@ -58,6 +68,7 @@ bool CDeDatabase::OpenRecordset(CRecordset* recordset, const CString& sql, const
 
 bool CDeDatabase::BeginTrans() {
     if (!m_pConnection) return NoConnection();
+    if (OuterTransactionLost()) return false;
     std::unique_ptr<CSavepoint> transaction(new CSavepoint(*m_pConnection));
     if (!transaction->IsActive()) return false;
     m_transactions.push_back(std::move(transaction));

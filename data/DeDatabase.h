@@ -54,6 +54,7 @@ public:
 private:
     CDeDatabase();
     bool NoConnection();
+    bool OuterTransactionLost();
 
     CString m_strOpenError;
     std::vector<std::unique_ptr<CSavepoint>> m_transactions;

@@ -81,14 +81,14 @@ void CDeDialog::OnSize(UINT type, int cx, int cy) {
 }
 
 void CDeDialog::KeepMinimumSize(int& cx, int& cy) {
-    RECT group, button;
+    RECT group = {}, button = {};
     ::GetWindowRect(GetDlgItem(IDC_CHAPTER_GROUP), &group);
     ::GetWindowRect(GetDlgItem(IDC_ADD_QUOTA), &button);
     int minWidth = group.right - group.left + 100;
     int minHeight = button.bottom - button.top + 200;
     if (cx < minWidth) cx = minWidth;
     if (cy < minHeight) cy = minHeight;
-    RECT window;
+    RECT window = {};
     GetWindowRect(&window);
     if (window.right - window.left < cx) window.right = window.left + cx;
     if (window.bottom - window.top < cy) window.bottom = window.top + cy;

@@ -153,10 +153,14 @@ void CString::Format(const char* format, ...) {
     int length = vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     if (length < 0) length = 0;
-    Reserve(length);
-    vsnprintf(m_pData, static_cast<size_t>(length) + 1, format, args);
-    m_nLength = length;
+    // Into a new buffer: an argument may point into this string's own one.
+    char* data = HeapBuffer(length);
+    vsnprintf(data, static_cast<size_t>(length) + 1, format, args);
     va_end(args);
+    FreeBuffer(m_pData);
+    m_pData = data;
+    m_nLength = length;
+    m_nCapacity = length;
 }
 
 char* CString::GetBuffer(int minLength) {

@@ -11,7 +11,7 @@ mkdir -p "$build"
 as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(g++-mingw-w64-i686-posix cmake ninja-build wine wine32:i386 xvfb xauth
-          x11-apps imagemagick locales fonts-wqy-zenhei googletest tcl sqlite3
+          x11-apps imagemagick locales fonts-wqy-zenhei fonts-wine googletest tcl sqlite3
           dpkg-dev ca-certificates)
 
 need_install() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 
@@ -85,9 +86,45 @@ CString MakeFolderIn(const CString& parent, const std::string& hint) {
     return CString();
 }
 
+namespace {
+// The process id in a folder name made by MakeFolderIn (hint-pid-tick-counter), or 0.
+DWORD OwnerOf(const std::string& name) {
+    size_t counter = name.rfind('-');
+    size_t tick = counter == std::string::npos || counter == 0 ? std::string::npos : name.rfind('-', counter - 1);
+    size_t pid = tick == std::string::npos || tick == 0 ? std::string::npos : name.rfind('-', tick - 1);
+    if (pid == std::string::npos) return 0;
+    return static_cast<DWORD>(strtoul(name.substr(pid + 1, tick - pid - 1).c_str(), nullptr, 10));
+}
+
+// Test folders whose library a module under test still held open when their
+// test program ended could not be removed then; the next program removes them.
+void RemoveFoldersOfEndedPrograms(const CString& temp) {
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA(temp + "qv*", &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        DWORD owner = OwnerOf(data.cFileName);
+        if (owner == 0 || owner == GetCurrentProcessId()) continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner);
+        if (process) {
+            CloseHandle(process);
+            continue;
+        }
+        RemoveTree(temp + data.cFileName);
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+}
+}  // namespace
+
 CString MakeTempFolder(const std::string& hint) {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
+    static bool swept = false;
+    if (!swept) {
+        swept = true;
+        RemoveFoldersOfEndedPrograms(CString(temp));
+    }
     return MakeFolderIn(CString(temp), hint);
 }
 

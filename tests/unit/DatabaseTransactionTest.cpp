@@ -71,3 +71,20 @@ TEST_F(SessionTest, OpeningAnotherLibraryRollsBackAnUnfinishedTransaction) {
     EXPECT_TRUE(fixture::NobodyHolds(first.Path()));
     EXPECT_FALSE(fixture::FileExists(first.Path() + "-journal"));
 }
+
+// The database may roll the whole transaction back itself; what the caller
+// meant to do inside it must then not be kept piece by piece.
+TEST_F(SessionTest, OuterTransactionRolledBackByTheDatabaseKeepsNothingAfterwards) {
+    Library& library = MakeLibrary({{"1.0.0", "土石方工程"}});
+    library.Exec("CREATE TRIGGER refuse BEFORE INSERT ON [index] WHEN NEW.sura = '9.0.0' BEGIN SELECT RAISE(ROLLBACK, 'refused'); END");
+    ASSERT_TRUE(db.Open(library.Path()));
+    ASSERT_TRUE(db.BeginTrans());
+    ASSERT_TRUE(db.Execute(kInsert, {"2.0.0", "前"}));
+    EXPECT_FALSE(db.Execute(kInsert, {"9.0.0", "被拒绝"}));
+    EXPECT_FALSE(db.Execute(kInsert, {"3.0.0", "后"}));
+    EXPECT_FALSE(db.CommitTrans());
+    EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0"}));
+    // Without an outer transaction statements run again.
+    EXPECT_TRUE(db.Execute(kInsert, {"4.0.0", "再"}));
+    EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0", "4.0.0"}));
+}
