@@ -21,5 +21,5 @@ echo "demo: $library: $(sqlite3 "$library" 'SELECT count(*) FROM [index]') chapt
 if [ -n "${DISPLAY:-}" ]; then
   bash "$top/scripts/demo-session.sh"
 else
-  xvfb-run -a -s "-screen 0 1280x800x24" bash "$top/scripts/demo-session.sh"
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash "$top/scripts/demo-session.sh"
 fi

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds and runs the benchmarks (not tests; CI never runs them). Each prints
+# its figures as a ratio against a floor program measured in the same run.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+export QV_BUILD=${QV_BUILD:-$top/build}
+bash "$top/scripts/setup.sh"
+tree=$QV_BUILD/bench-tree
+cmake -S "$top" -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i686.cmake" \
+      -DQV_SQLITE_DIR="$QV_BUILD/sqlite" -DQV_WINEPREFIX="$QV_BUILD/wineprefix" -DQV_BUILD_BENCH=ON >/dev/null
+cmake --build "$tree"
+source "$top/scripts/wine-session.sh"
+for bench in chapters/qv_bench_chapter_open chapters/qv_bench_chapter_insert quotas/bench_quota_refill quotas/bench_find_quota; do
+  echo "== $bench"
+  (cd "$tree/bench/$(dirname "$bench")" && timeout 900 "$tree/wine-run.sh" "./$(basename "$bench").exe" </dev/null)
+done
