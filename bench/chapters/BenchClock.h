@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-double NowMs();
-double Median(std::vector<double> values);
+#include "../BenchTiming.h"
+
 // Runs a floor program beside this one with the arguments; returns the
 // milliseconds it wrote to its result file, or -1.
 double RunFloor(const char* program, const std::string& arguments);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../../framework/CString.h"
+#include "../BenchTiming.h"
 
 namespace bench {
 
@@ -19,8 +20,5 @@ struct BenchLibrary {
 // "别章". Item numbers are "B<n>" in the big chapter and "O<n>" elsewhere.
 BenchLibrary MakeLibrary(int bigChapterItems, int otherItems, bool indexNumbers);
 void RemoveLibrary(const BenchLibrary& library);
-
-// Wall-clock time in milliseconds.
-double NowMs();
 
 }  // namespace bench

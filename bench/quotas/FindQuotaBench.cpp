@@ -44,10 +44,6 @@ int BareLookUp(sqlite3* db, const std::string& number) {
     return found;
 }
 
-double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 }  // namespace
 
 int main() {
@@ -69,16 +65,16 @@ int main() {
     int floorFound = 0, moduleFound = 0;
     for (int round = 0; round < kRounds; ++round) {
         floorFound = moduleFound = 0;
-        double start = bench::NowMs();
+        double start = NowMs();
         for (const std::string& number : plainNumbers) floorFound += BareLookUp(db, number) > 0;
-        floorTimes.push_back((bench::NowMs() - start) * 1000.0 / kLookUps);
-        start = bench::NowMs();
+        floorTimes.push_back((NowMs() - start) * 1000.0 / kLookUps);
+        start = NowMs();
         for (const CString& number : numbers) {
             QuotaRecord record;
             database->FindQuota(number, record);
             moduleFound += !record.m_strNumber.IsEmpty();
         }
-        moduleTimes.push_back((bench::NowMs() - start) * 1000.0 / kLookUps);
+        moduleTimes.push_back((NowMs() - start) * 1000.0 / kLookUps);
     }
     sqlite3_close(db);
     database->Open(CString());  // lets go of the file

@@ -13,12 +13,6 @@ namespace {
 const int kItems = 10000;
 const int kRounds = 9;
 
-double Median(std::vector<double> times) {
-    if (times.empty()) return 0;
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 std::vector<double> MeasureModuleRefill(const bench::BenchLibrary& library, int& rowsShown, std::string& failure) {
     std::vector<double> times;
     CString name = library.name, reserved, dir = library.baseDir;
@@ -34,9 +28,9 @@ std::vector<double> MeasureModuleRefill(const bench::BenchLibrary& library, int&
                                           r.SelectTreeItem(tree, empty);
                                           r.Sync();
                                           // The selection is sent: it returns once the list is refilled.
-                                          double start = bench::NowMs();
+                                          double start = NowMs();
                                           r.SelectTreeItem(tree, big);
-                                          times.push_back(bench::NowMs() - start);
+                                          times.push_back(NowMs() - start);
                                           rowsShown = robot::Robot::ListCount(list);
                                           r.Sync();
                                       }
