@@ -76,6 +76,42 @@ bool CRecordset::GetText(int position, CString& text, bool& isNull) const {
     }
 }
 
+bool CRecordset::GetWideText(const char* column, std::wstring& text, bool& isNull) const {
+    int index = ColumnIndex(column);
+    if (index < 0 && m_pConnection) m_pConnection->NoteError(CString("no such column: ") + column);
+    return index >= 0 && GetWideText(index, text, isNull);
+}
+
+bool CRecordset::GetWideText(int position, std::wstring& text, bool& isNull) const {
+    text.clear();
+    isNull = false;
+    if (!m_bOnRow || position < 0 || position >= GetColumnCount()) return false;
+    sqlite3_stmt* statement = m_statement.get();
+    int type = sqlite3_column_type(statement, position);
+    if (type == SQLITE_NULL) {
+        isNull = true;
+        return true;
+    }
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        CString narrow;
+        bool unused = false;
+        GetText(position, narrow, unused);
+        text = narrow.ToUtf16();
+        return true;
+    }
+    const wchar_t* wide = static_cast<const wchar_t*>(sqlite3_column_text16(statement, position));
+    int bytes = sqlite3_column_bytes16(statement, position);
+    if (wide) text.assign(wide, static_cast<size_t>(bytes) / sizeof(wchar_t));
+    return true;
+}
+
+bool CRecordset::GetInteger(int position, long long& value) const {
+    if (!m_bOnRow || position < 0 || position >= GetColumnCount()) return false;
+    if (sqlite3_column_type(m_statement.get(), position) != SQLITE_INTEGER) return false;
+    value = sqlite3_column_int64(m_statement.get(), position);
+    return true;
+}
+
 CString CRecordset::GetFirstColumnName() const {
     return m_columnNames.empty() ? CString() : m_columnNames.front();
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The rows of one query, read forward only, column by column as text.
+#include <string>
 #include <vector>
 
 #include "../framework/CString.h"
@@ -23,12 +24,18 @@ public:
     // with empty text. False for an unknown column or when there is no row.
     bool GetText(const char* column, CString& text, bool& isNull) const;
     bool GetText(int position, CString& text, bool& isNull) const;
+    // The value as the database holds it, as UTF-16 (text that the ANSI code
+    // page cannot hold comes through whole); numbers as decimal text.
+    bool GetWideText(const char* column, std::wstring& text, bool& isNull) const;
+    bool GetWideText(int position, std::wstring& text, bool& isNull) const;
+    // The value as a whole number; false when it is NULL or not an integer.
+    bool GetInteger(int position, long long& value) const;
+    int ColumnIndex(const char* column) const;
     CString GetFirstColumnName() const;
     int GetColumnCount() const { return static_cast<int>(m_columnNames.size()); }
     void Close();
 
 private:
-    int ColumnIndex(const char* column) const;
     bool Step();
 
     CSqliteConnection* m_pConnection = nullptr;

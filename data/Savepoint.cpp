@@ -23,8 +23,9 @@ bool CSavepoint::Release() {
         return true;
     }
     CString error = m_connection.LastError();
+    int code = m_connection.LastErrorCode();
     Rollback();
-    m_connection.NoteError(error);  // the reason the commit failed, not the rollback's
+    m_connection.NoteError(error, code);  // the reason the commit failed, not the rollback's
     return false;
 }
 
@@ -34,6 +35,7 @@ void CSavepoint::Rollback() {
     // nothing left to undo here.
     if (m_connection.InTransaction()) {
         CString error = m_connection.LastError();
+        int code = m_connection.LastErrorCode();
         if (m_bOutermost) {
             // Ends the transaction without writing anything to the file.
             m_connection.Run("ROLLBACK");
@@ -41,7 +43,7 @@ void CSavepoint::Rollback() {
             m_connection.Run("ROLLBACK TO " + m_strName);
             m_connection.Run("RELEASE " + m_strName);
         }
-        m_connection.NoteError(error);
+        m_connection.NoteError(error, code);
     }
     Finish(RolledBack);
 }

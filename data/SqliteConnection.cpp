@@ -133,7 +133,7 @@ StatementHandle CSqliteConnection::Prepare(const CString& sql, const SqlParams& 
     return statement;
 }
 
-bool CSqliteConnection::Run(const CString& sql, const SqlParams& params) {
+bool CSqliteConnection::Run(const CString& sql, const SqlParams& params, int* changed) {
     StatementHandle statement = Prepare(sql, params);
     if (!statement) return false;
     int rc;
@@ -143,9 +143,15 @@ bool CSqliteConnection::Run(const CString& sql, const SqlParams& params) {
         NoteError();
         return false;
     }
+    if (changed) *changed = sqlite3_changes(m_db.get());
     return true;
 }
 
-void CSqliteConnection::NoteError() { m_strLastError = ErrorText(m_db.get()); }
+void CSqliteConnection::NoteError() {
+    m_strLastError = ErrorText(m_db.get());
+    m_nLastErrorCode = sqlite3_extended_errcode(m_db.get());
+}
+
+bool CSqliteConnection::IsStillSameFile() { return true; }
 
 bool CSqliteConnection::InTransaction() const { return sqlite3_get_autocommit(m_db.get()) == 0; }

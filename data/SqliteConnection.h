@@ -25,12 +25,20 @@ public:
 
     // Prepares one statement and binds the values; null on failure.
     StatementHandle Prepare(const CString& sql, const SqlParams& params);
-    // Runs a statement that returns no rows we need, to its end.
-    bool Run(const CString& sql, const SqlParams& params = {});
+    // Runs a statement that returns no rows we need, to its end; `changed`
+    // (when given) receives the number of rows it inserted, updated or deleted.
+    bool Run(const CString& sql, const SqlParams& params = {}, int* changed = nullptr);
     // Records the connection's current error message as the last error.
     void NoteError();
-    void NoteError(const CString& text) { m_strLastError = text; }
+    void NoteError(const CString& text, int code = 1) { m_strLastError = text; m_nLastErrorCode = code; }
     const CString& LastError() const { return m_strLastError; }
+    // SQLite's extended result code of the latest failure (1 when it was ours).
+    int LastErrorCode() const { return m_nLastErrorCode; }
+
+    // Whether the library's path still names the file this connection has
+    // open (not deleted, moved or replaced by another program); false with
+    // the reason noted.
+    bool IsStillSameFile();
 
     bool InTransaction() const;
     int SavepointDepth() const { return m_nSavepointDepth; }
@@ -43,5 +51,6 @@ private:
 
     std::unique_ptr<sqlite3, SqliteCloser> m_db;
     CString m_strLastError;
+    int m_nLastErrorCode = 0;
     int m_nSavepointDepth = 0;
 };

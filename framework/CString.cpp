@@ -210,6 +210,19 @@ CString CString::FromUtf16(const wchar_t* text, int length) {
     return result;
 }
 
+CString CString::FromUtf16(const wchar_t* text, int length, bool& lossy) {
+    if (text && length < 0) length = static_cast<int>(wcslen(text));
+    CString result = FromUtf16(text, length);
+    lossy = text && result.ToUtf16() != std::wstring(text, static_cast<size_t>(length));
+    return result;
+}
+
+bool CString::FitsAnsi(const wchar_t* text, int length) {
+    bool lossy = false;
+    FromUtf16(text, length, lossy);
+    return !lossy;
+}
+
 CString operator+(const CString& a, const CString& b) { CString r(a); r += b; return r; }
 CString operator+(const CString& a, const char* b) { CString r(a); r += b; return r; }
 CString operator+(const char* a, const CString& b) { CString r(a); r += b; return r; }

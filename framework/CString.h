@@ -45,6 +45,11 @@ public:
     int CharCount() const;
     std::wstring ToUtf16() const;
     static CString FromUtf16(const wchar_t* text, int length = -1);
+    // The same, telling whether the code page lacked a character (it then
+    // stands as '?'): such a text does not convert back to what it was.
+    static CString FromUtf16(const wchar_t* text, int length, bool& lossy);
+    // Whether the UTF-16 text converts to the ANSI code page and back unchanged.
+    static bool FitsAnsi(const wchar_t* text, int length = -1);
 
 private:
     void Assign(const char* text, int length);
