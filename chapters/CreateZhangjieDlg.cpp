@@ -16,7 +16,8 @@ void CCreateZhangjieDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CCreateZhangjieDlg::OnInitDialog() {
     m_editName.Detach();  // each showing has a new window
     CDialog::OnInitDialog();
-    m_editName.SetWindowText(kChapterNamePrompt);
+    // A text refused for its characters comes back as typed; else the prompt.
+    if (!HasUnrepresentableText()) m_editName.SetWindowText(kChapterNamePrompt);
     m_editName.SetFocus();
     m_editName.SetSel(0, -1);
     m_editName.ScrollCaret();

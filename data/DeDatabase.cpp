@@ -1,28 +1,19 @@
 #include "DeDatabase.h"
 
-CDeDatabase* g_pDeDatabase = nullptr;
-
 CDeDatabase::CDeDatabase() = default;
 
-CDeDatabase::~CDeDatabase() {
-    m_transactions.clear();
-    m_pRecordset.reset();
-    m_pRecordset2.reset();
-    m_pConnection.reset();
-    if (g_pDeDatabase == this) g_pDeDatabase = nullptr;
-}
+CDeDatabase::~CDeDatabase() { Close(); }
 
-CDeDatabase* CDeDatabase::Instance() {
-    if (!g_pDeDatabase) g_pDeDatabase = new CDeDatabase();
-    return g_pDeDatabase;
-}
-
-bool CDeDatabase::Open(const CString& path) {
-    // Statements of the old library must end before its connection closes.
+void CDeDatabase::Close() {
+    // Statements of the library must end before its connection closes.
     m_transactions.clear();
     if (m_pRecordset) m_pRecordset->Close();
     if (m_pRecordset2) m_pRecordset2->Close();
     m_pConnection.reset();
+}
+
+bool CDeDatabase::Open(const CString& path) {
+    Close();
 
     m_pConnection = CSqliteConnection::Open(path, m_strOpenError);
     if (!m_pConnection) return false;
@@ -91,6 +82,13 @@ bool CDeDatabase::RollbackTrans() {
 
 CString CDeDatabase::LastError() const {
     return m_pConnection ? m_pConnection->LastError() : m_strOpenError;
+}
+
+int CDeDatabase::LastErrorCode() const { return m_pConnection ? m_pConnection->LastErrorCode() : 1; }
+
+void CDeDatabase::NoteError(const CString& text) {
+    if (m_pConnection) m_pConnection->NoteError(text);
+    else m_strOpenError = text;
 }
 
 bool CDeDatabase::LearnRowKeyName(const char* table, CString& name) {

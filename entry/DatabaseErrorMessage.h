@@ -1,4 +1,8 @@
 #pragma once
-// Tells the user why the latest database operation failed: the database's
-// own description, no icon, under the module's default caption.
-void ShowDatabaseError();
+#include <windows.h>
+
+#include "../framework/CString.h"
+
+// Tells the user why a database operation failed: the database's own
+// description, no icon, under the module's default caption.
+void ShowDatabaseError(HWND owner, const CString& reason, int code);

@@ -1,8 +1,9 @@
 #include "DeDialog.h"
 
-#include "../data/DeDatabase.h"
+#include "../data/ChapterStore.h"
 #include "../framework/App.h"
 #include "../res/resource.h"
+#include "DatabaseErrorMessage.h"
 
 const CRuntimeClass CDeDialog::classCDeDialog = {"CDeDialog", &CDialog::classCDialog};
 
@@ -10,6 +11,8 @@ const MessageRoute<CDeDialog> CDeDialog::s_routes[] = {
     NotifyRoute(TVN_SELCHANGEDA, IDC_CHAPTER_TREE, &CDeDialog::OnTvnSelchangedTree),
     NotifyRoute(TVN_SELCHANGEDW, IDC_CHAPTER_TREE, &CDeDialog::OnTvnSelchangedTree),
     NotifyRoute(static_cast<UINT>(NM_RCLICK), IDC_CHAPTER_TREE, &CDeDialog::OnNMRclickTree),
+    NotifyRoute(LVN_GETDISPINFOA, IDC_QUOTA_LIST, &CDeDialog::OnLvnGetdispinfoList),
+    NotifyRoute(LVN_GETDISPINFOW, IDC_QUOTA_LIST, &CDeDialog::OnLvnGetdispinfoList),
     CommandRoute(ID_ADD_CHAPTER, &CDeDialog::OnAddChapter),
     CommandRoute(ID_ADD_SUBCHAPTER, &CDeDialog::OnAddSubChapter),
     CommandRoute(ID_RENAME_CHAPTER, &CDeDialog::OnRenameChapter),
@@ -22,7 +25,16 @@ const MessageRoute<CDeDialog> CDeDialog::s_routes[] = {
 };
 
 CDeDialog::CDeDialog(const CString& path, const CString& dir, CWnd* parent)
-    : CDialog(IDD_QUOTA_LIBRARY, parent), m_strPath(path), m_strDir(dir), m_nWidth(-1), m_nHeight(-1), m_bFirstSize(true) {
+    : CDialog(IDD_QUOTA_LIBRARY, parent),
+      m_strPath(path),
+      m_strDir(dir),
+      m_nWidth(-1),
+      m_nHeight(-1),
+      m_bFirstSize(true),
+      m_chapters(m_tree),
+      m_quotas(m_list),
+      m_chapterCommands(*this, m_chapters, m_database, *this),
+      m_quotaCommands(*this, m_quotas, m_database, *this) {
     if (HMODULE module = ::GetModuleHandleA("Quarnvale.dll"))
         AfxSetResourceHandle(module);
 }
@@ -35,18 +47,25 @@ void CDeDialog::DoDataExchange(CDataExchange* dx) {
 
 BOOL CDeDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    CDeDatabase* database = CDeDatabase::Instance();
-    database->Open(m_strPath);  // a library that cannot be opened shows an empty tree
-    database->LoadChapterTree(m_tree);
-    m_list.InitColumns();
+    std::vector<ChapterRow> rows;
+    // A library that cannot be read shows an empty tree.
+    if (m_database.Open(m_strPath)) CChapterStore(m_database).LoadRows(rows);
+    m_chapters.Load(rows);
+    m_quotas.InitColumns();
     RECT client;
     GetClientRect(&client);
     m_nWidth = client.right - client.left;
     m_nHeight = client.bottom - client.top;
+    m_layout.Capture(m_hWnd);
     return TRUE;
 }
 
 BOOL CDeDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (msg == WM_GETMINMAXINFO) {
+        OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+        *result = 0;
+        return TRUE;
+    }
     return RouteMessage(this, s_routes, msg, wParam, lParam, result);
 }
 
@@ -70,4 +89,82 @@ BOOL CDeDialog::PreTranslateMessage(MSG* msg) {
         }
     }
     return CDialog::PreTranslateMessage(msg);
+}
+
+int CDeDialog::Show(const char* text, const char* caption, UINT type) { return MessageBox(text, caption, type); }
+
+void CDeDialog::ShowDatabaseFailure(const CString& reason, int code) { ShowDatabaseError(m_hWnd, reason, code); }
+
+// Chapter tree
+void CDeDialog::OnNMRclickTree(NMHDR*, LRESULT* result) {
+    *result = 0;
+    m_chapterCommands.ShowMenu();
+}
+void CDeDialog::OnAddChapter() { m_chapterCommands.AddChapter(); }
+void CDeDialog::OnAddSubChapter() { m_chapterCommands.AddSubChapter(); }
+void CDeDialog::OnRenameChapter() { m_chapterCommands.Rename(); }
+void CDeDialog::OnDeleteChapter() { m_chapterCommands.Delete(); }
+
+// Quota list
+const ChapterRef* CDeDialog::ShownChapter() {
+    const ChapterEntry* entry = m_chapters.EntryOf(m_chapters.Selected());
+    if (!entry) return nullptr;
+    m_shownChapter = m_chapters.RefOf(*entry);
+    return &m_shownChapter;
+}
+
+bool CDeDialog::ShownChapterHasSubChapters() const {
+    HTREEITEM selected = m_chapters.Selected();
+    return selected && m_chapters.HasChildren(selected);
+}
+
+void CDeDialog::OnTvnSelchangedTree(NMHDR*, LRESULT* result) {
+    *result = 0;
+    m_quotaCommands.ShowChapter(ShownChapter(), ShownChapterHasSubChapters());
+}
+void CDeDialog::OnLvnGetdispinfoList(NMHDR* header, LRESULT* result) { m_quotas.OnGetDispInfo(header, result); }
+void CDeDialog::OnAddQuota() { m_quotaCommands.Add(ShownChapter(), ShownChapterHasSubChapters()); }
+void CDeDialog::OnCopyQuota() { m_quotaCommands.Copy(ShownChapter()); }
+void CDeDialog::OnDeleteQuota() { m_quotaCommands.Delete(ShownChapter()); }
+void CDeDialog::OnModifyQuota() { m_quotaCommands.Modify(ShownChapter()); }
+
+// Window layout
+void CDeDialog::OnSize(UINT type, int cx, int cy) {
+    DefWindowProc(WM_SIZE, type, MAKELPARAM(cx, cy));
+    bool comesFromMinimized = m_nWidth == 0 && m_nHeight == 0;
+    m_nWidth = cx;
+    m_nHeight = cy;
+    if (m_bFirstSize) {
+        m_bFirstSize = false;  // sent while the window is created
+        return;
+    }
+    if (type != SIZE_MINIMIZED) {
+        // A restore from the taskbar finds the controls where they were.
+        if (!comesFromMinimized) KeepMinimumSize();
+        RECT client = {};
+        GetClientRect(&client);
+        m_layout.Apply(m_hWnd, client.right - client.left, client.bottom - client.top);
+    }
+    ShowSizeGrip(type);
+}
+
+// A window made smaller than the least size snaps back to it.
+void CDeDialog::KeepMinimumSize() {
+    SIZE least = CWindowLayout::MinimumSize(m_hWnd);
+    RECT window = {};
+    GetWindowRect(&window);
+    if (window.right - window.left < least.cx) window.right = window.left + least.cx;
+    if (window.bottom - window.top < least.cy) window.bottom = window.top + least.cy;
+    MoveWindow(window, TRUE);
+}
+
+void CDeDialog::OnGetMinMaxInfo(MINMAXINFO* info) {
+    if (!m_layout.IsCaptured()) return;
+    SIZE least = CWindowLayout::MinimumSize(m_hWnd);
+    info->ptMinTrackSize.x = least.cx;
+    info->ptMinTrackSize.y = least.cy;
+}
+
+void CDeDialog::ShowSizeGrip(UINT type) {
+    if (HWND grip = GetDlgItem(IDC_SIZE_GRIP)) ::ShowWindow(grip, type == SIZE_MAXIMIZED ? SW_HIDE : SW_SHOW);
 }

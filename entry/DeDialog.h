@@ -1,13 +1,23 @@
 #pragma once
 // The quota library window: the chapter tree on the left, the quota items of
-// the selected chapter on the right, four buttons under the list.
+// the selected chapter on the right, four buttons under the list. It owns
+// everything that belongs to one open library: the session, the two views,
+// their commands and the layout; it routes each message to one of them and
+// owns the message boxes they show.
+#include "../chapters/ChapterCommands.h"
+#include "../chapters/ChapterView.h"
+#include "../chapters/DeTreeCtl.h"
+#include "../data/DeDatabase.h"
 #include "../framework/CString.h"
 #include "../framework/Dialog.h"
 #include "../framework/MessageRoute.h"
+#include "../framework/UserMessages.h"
 #include "../quotas/DeListCtrl.h"
-#include "../quotas/DeTreeCtl.h"
+#include "../quotas/QuotaCommands.h"
+#include "../quotas/QuotaView.h"
+#include "WindowLayout.h"
 
-class CDeDialog : public CDialog {
+class CDeDialog : public CDialog, private IUserMessages {
 public:
     CDeDialog(const CString& path, const CString& dir, CWnd* parent);
     const CRuntimeClass* GetRuntimeClass() const override { return &classCDeDialog; }
@@ -23,8 +33,8 @@ protected:
 private:
     // Window layout
     void OnSize(UINT type, int cx, int cy);
-    void KeepMinimumSize(int& cx, int& cy);
-    void LayOutChildren(int dx, int dy);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    void KeepMinimumSize();
     void ShowSizeGrip(UINT type);
 
     // Chapter tree
@@ -33,17 +43,21 @@ private:
     void OnAddSubChapter();
     void OnRenameChapter();
     void OnDeleteChapter();
-    void AddSiblingChapter(const CString& name, HTREEITEM item);
-    void RenameChapter(const CString& name);
-    HTREEITEM AddChapterItem(const CString& name, HTREEITEM parent, const CString& code);
-    CString ChapterCodeOf(HTREEITEM item) const;
 
     // Quota list
     void OnTvnSelchangedTree(NMHDR* header, LRESULT* result);
+    void OnLvnGetdispinfoList(NMHDR* header, LRESULT* result);
     void OnAddQuota();
     void OnCopyQuota();
     void OnDeleteQuota();
     void OnModifyQuota();
+    // The chapter whose quota items the list shows: the tree's selection.
+    const ChapterRef* ShownChapter();
+    bool ShownChapterHasSubChapters() const;
+
+    // Messages of the commands, owned by this window.
+    int Show(const char* text, const char* caption, UINT type) override;
+    void ShowDatabaseFailure(const CString& reason, int code) override;
 
     static const MessageRoute<CDeDialog> s_routes[];
 
@@ -54,4 +68,12 @@ private:
     int m_nWidth;
     int m_nHeight;
     bool m_bFirstSize;
+
+    CDeDatabase m_database;
+    CChapterView m_chapters;
+    CQuotaView m_quotas;
+    CChapterCommands m_chapterCommands;
+    CQuotaCommands m_quotaCommands;
+    CWindowLayout m_layout;
+    ChapterRef m_shownChapter;
 };

@@ -5,17 +5,22 @@
 #include "CString.h"
 
 class CWnd;
+class CDialog;
 
 class CDataExchange {
 public:
-    CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate) {}
+    CDataExchange(CDialog* dialog, CWnd* window, BOOL saveAndValidate)
+        : m_pDialog(dialog), m_pDlgWnd(window), m_bSaveAndValidate(saveAndValidate) {}
     HWND ControlHandle(int id) const;
 
+    CDialog* m_pDialog;
     CWnd* m_pDlgWnd;
     BOOL m_bSaveAndValidate;
 };
 
-// Edit text with a string member.
+// Edit text with a string member. A typed text that the ANSI code page cannot
+// hold arrives with '?' in the member; the dialog keeps the text as typed
+// (HasUnrepresentableText), and shows it again while the member is unchanged.
 void DDX_Text(CDataExchange* dx, int id, CString& value);
 // Combo box: to the control, the first item that begins with the text (case
 // ignored) is selected, else the text goes into the edit field; from the

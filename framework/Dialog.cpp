@@ -95,9 +95,27 @@ BOOL CDialog::OnNotify(WPARAM, LPARAM, LRESULT*) { return FALSE; }
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {
-    CDataExchange dx(this, saveAndValidate);
+    if (saveAndValidate)
+        for (auto& kept : m_typedTexts) kept.second.current = false;
+    CDataExchange dx(this, this, saveAndValidate);
     DoDataExchange(&dx);
     return TRUE;
+}
+
+bool CDialog::HasUnrepresentableText() const {
+    for (const auto& kept : m_typedTexts)
+        if (kept.second.current) return true;
+    return false;
+}
+
+void CDialog::KeepUnrepresentableText(int id, const std::wstring& typed, const CString& converted) {
+    m_typedTexts[id] = TypedText{typed, converted, true};
+}
+
+const std::wstring* CDialog::UnrepresentableText(int id, const CString& converted) const {
+    auto found = m_typedTexts.find(id);
+    if (found == m_typedTexts.end() || !found->second.current || found->second.converted != converted) return nullptr;
+    return &found->second.typed;
 }
 
 BOOL CDialog::OnInitDialog() {

@@ -9,6 +9,9 @@
 // dialog manager's default.
 #include <windows.h>
 
+#include <map>
+#include <string>
+
 #include "DataExchange.h"
 #include "Wnd.h"
 
@@ -26,6 +29,13 @@ public:
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
     virtual BOOL PreTranslateMessage(MSG* msg);
+
+    // Whether the last exchange from the controls met a text that the ANSI
+    // code page cannot hold (an emoji, a rare character).
+    bool HasUnrepresentableText() const;
+    // Used by the data exchange: the text as typed, kept with what it became.
+    void KeepUnrepresentableText(int id, const std::wstring& typed, const CString& converted);
+    const std::wstring* UnrepresentableText(int id, const CString& converted) const;
 
 protected:
     virtual void DoDataExchange(CDataExchange* dx);
@@ -54,4 +64,10 @@ private:
     WNDPROC m_pfnSuper;
     bool m_bEnded;
     int m_nResult;
+    struct TypedText {
+        std::wstring typed;
+        CString converted;
+        bool current;  // seen in the latest exchange from the controls
+    };
+    std::map<int, TypedText> m_typedTexts;
 };

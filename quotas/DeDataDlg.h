@@ -15,6 +15,8 @@ public:
     bool HasUnitName() const;
     // Replaces the calculation unit's name by its code, in place.
     void CalcUnitToCode();
+    // The four texts, in the list's column order.
+    void LoadTexts(const CString texts[4]);
 
     CString m_denumber;  // quota number
     CString m_fxname;    // quota name

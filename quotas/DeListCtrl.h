@@ -1,9 +1,6 @@
 #pragma once
 // The quota list control: four columns of quota items.
-#include <vector>
-
 #include "../framework/Controls.h"
-#include "QuotaRow.h"
 
 class CDeListCtrl : public CListCtrl {
 public:
@@ -11,6 +8,4 @@ public:
     static const CRuntimeClass classCDeListCtrl;
 
     void InitColumns();
-    void ShowQuotaRows(const std::vector<QuotaRow>& rows);
-    CString UnitNameFromCode(const CString& code) const;
 };

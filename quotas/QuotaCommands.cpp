@@ -1,19 +1,13 @@
-// The quota commands of the quota library window: add, copy, modify, delete.
-//
-// A change is shown in the list only once the library has kept it. When a
-// statement fails, the user is told the database's own reason and the edit
-// dialog opens again with what was typed, as after a failed check.
+#include "QuotaCommands.h"
+
 #include <cstdlib>
 
-#include "../chapters/ItemCodeTable.h"
-#include "../data/DeDatabase.h"
-#include "../data/LibrarySchema.h"
-#include "../entry/DatabaseErrorMessage.h"
-#include "../entry/DeDialog.h"
+#include "../data/ChapterStore.h"
+#include "../data/QuotaStore.h"
+#include "../data/WriteTransaction.h"
 #include "CheckQuotaFields.h"
 #include "DeDataDlg.h"
-#include "QuotaLookup.h"
-#include "QuotaRecord.h"
+#include "UnitCatalogue.h"
 
 namespace {
 const char kNoticeCaption[] = "提示";
@@ -21,153 +15,161 @@ const char kHasSubChapterMessage[] = "该章节下有下一级子章节,\n不能
 const char kDuplicateNumberMessage[] = "定额编号重复！";
 const char kDeleteQuestion[] = "确认删除该定额";
 const char kDeleteCaption[] = "删除";
+const char kChapterGone[] = "该章节已被其他程序删除或修改，请重新打开定额库。";
+const char kQuotaGone[] = "该定额已被其他程序删除或修改，请重新打开定额库。";
 
-const char kInsertQuota[] = "INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura) VALUES(?, ?, ?, ?, ?)";
-const char kDeleteQuotaInChapter[] = "DELETE FROM [ysdek] WHERE denumber = ? AND sura = ?";
+long long AsNumber(const CString& digits) { return _atoi64(digits); }
+}  // namespace
 
-void ShowNotice(const CWnd& owner, const char* text) { owner.MessageBox(text, kNoticeCaption, MB_OK); }
+void CQuotaCommands::ShowFailure() { m_messages.ShowDatabaseFailure(m_database.LastError(), m_database.LastErrorCode()); }
 
-// The chapter whose list is shown: the tree's selected item.
-bool SelectedChapterCode(const CTreeCtrl& tree, CString& code) {
-    HTREEITEM item = tree.GetSelectedItem();
-    if (!item) return false;
-    unsigned index = static_cast<unsigned>(tree.GetItemData(item));
-    if (index >= ItemCodeTable.Size()) return false;
-    code = ItemCodeTable.CodeAt(index);
+void CQuotaCommands::ShowChapter(const ChapterRef* chapter, bool hasSubChapters) {
+    std::vector<QuotaRow> rows;
+    // A read that fails shows what it read so far, as an empty list at worst.
+    if (chapter && !hasSubChapters) CQuotaStore(m_database).LoadChapter(chapter->code, rows);
+    m_view.Show(std::move(rows));
+}
+
+// Checks 1 to 4 of the fields, then that the library can hold every text as
+// typed; the message of the first failure is shown.
+bool CQuotaCommands::FieldsAccepted(const CDeDataDlg& dialog, const char* badUnitMessage) {
+    CString message;
+    if (!CheckQuotaFields(dialog, badUnitMessage, message)) {
+        m_messages.Show(message, kNoticeCaption, MB_OK);
+        return false;
+    }
+    if (dialog.HasUnrepresentableText()) {
+        m_messages.Show(kUnrepresentableTextMessage, kNoticeCaption, MB_OK | MB_ICONSTOP);
+        return false;
+    }
     return true;
 }
 
-void LoadRowIntoDialog(const CListCtrl& list, int row, CDeDataDlg& dialog) {
-    dialog.m_denumber = list.GetItemText(row, 0);
-    dialog.m_fxname = list.GetItemText(row, 1);
-    dialog.m_danw = list.GetItemText(row, 2);
-    dialog.m_calcunit = list.GetItemText(row, 3);
-}
-
-void WriteRowTexts(const CListCtrl& list, int row, const CDeDataDlg& dialog, const CString& unitName) {
-    list.SetItemText(row, 0, dialog.m_denumber);
-    list.SetItemText(row, 1, dialog.m_fxname);
-    list.SetItemText(row, 2, dialog.m_danw);
-    list.SetItemText(row, 3, unitName);
-}
-
-long long AsNumber(const CString& digits) { return _atoi64(digits); }
-
-bool InsertQuota(const CDeDataDlg& dialog, const CString& chapterCode) {
-    return g_pDeDatabase->Execute(kInsertQuota, {dialog.m_denumber, dialog.m_fxname, dialog.m_danw,
-                                                 AsNumber(dialog.m_calcunit), chapterCode});
-}
-
-bool UpdateQuota(const CDeDataDlg& dialog, const CString& keyName, const CString& rowKey) {
-    CString sql = "UPDATE [ysdek] SET denumber = ?, fxname = ?, danw = ?, unitcode = ? WHERE " +
-                  QuoteIdentifier(keyName) + " = ?";
-    return g_pDeDatabase->Execute(sql, {dialog.m_denumber, dialog.m_fxname, dialog.m_danw,
-                                        AsNumber(dialog.m_calcunit), AsNumber(rowKey)});
-}
-
-// Add and copy: checks 1 to 4, then the number must be new to the whole
-// library; the row goes into the chapter shown and at the end of the list.
-void RunInsertDialog(const CWnd& owner, const CTreeCtrl& tree, const CListCtrl& list, CDeDataDlg& dialog,
-                     const char* badUnitMessage) {
+// Add and copy: the number must be new to the whole library and the chapter
+// still there, both read in the transaction that stores the row; the row goes
+// into the chapter shown and to the end of the list. A refusal or a failure
+// opens the dialog again with what was typed.
+void CQuotaCommands::RunInsertDialog(CDeDataDlg& dialog, const ChapterRef& chapter, const char* badUnitMessage) {
     while (dialog.DoModal() == IDOK) {
-        CString message;
-        if (!CheckQuotaFields(dialog, badUnitMessage, message)) {
-            ShowNotice(owner, message);
+        if (!FieldsAccepted(dialog, badUnitMessage)) continue;
+        CString unitCode = UnitCodeFromName(dialog.m_calcunit);
+        CWriteTransaction change(m_database);
+        bool chapterThere = false;
+        if (!change.IsActive() || !CChapterStore(m_database).RowHasCode(chapter.key, chapter.code, chapterThere)) {
+            ShowFailure();
             continue;
         }
+        if (!chapterThere) {
+            m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
+            return;
+        }
+        CQuotaStore store(m_database);
         QuotaRecord existing;
-        if (!g_pDeDatabase || !g_pDeDatabase->FindQuota(dialog.m_denumber, existing)) {
-            ShowDatabaseError();
+        if (!store.FindQuota(dialog.m_denumber, existing)) {
+            ShowFailure();
             continue;
         }
         if (!existing.m_strNumber.IsEmpty()) {
-            ShowNotice(owner, kDuplicateNumberMessage);
+            m_messages.Show(kDuplicateNumberMessage, kNoticeCaption, MB_OK);
             continue;
         }
-        CString chapterCode;
-        if (!SelectedChapterCode(tree, chapterCode)) return;
-        CString unitName = dialog.m_calcunit;
-        dialog.CalcUnitToCode();
-        bool stored = InsertQuota(dialog, chapterCode);
-        dialog.m_calcunit = unitName;
-        if (!stored) {
-            ShowDatabaseError();
+        QuotaRow row;
+        if (!store.Insert(dialog.m_denumber, dialog.m_fxname, dialog.m_danw, AsNumber(unitCode), chapter.code, row.key) ||
+            !change.Commit()) {
+            ShowFailure();
             continue;
         }
-        WriteRowTexts(list, list.InsertItem(list.GetItemCount(), dialog.m_denumber), dialog, unitName);
+        row.number = dialog.m_denumber;
+        row.name = dialog.m_fxname;
+        row.unit = dialog.m_danw;
+        row.unitCode = unitCode;
+        m_view.Append(row);
         return;
     }
 }
-}  // namespace
 
-void CDeDialog::OnAddQuota() {
-    HTREEITEM item = m_tree.GetSelectedItem();
-    if (!item) return;
-    if (m_tree.ItemHasChildren(item)) {
-        ShowNotice(*this, kHasSubChapterMessage);
+void CQuotaCommands::Add(const ChapterRef* chapter, bool hasSubChapters) {
+    if (!chapter) return;
+    if (hasSubChapters) {
+        m_messages.Show(kHasSubChapterMessage, kNoticeCaption, MB_OK);
         return;
     }
-    CDeDataDlg dialog(this);
-    RunInsertDialog(*this, m_tree, m_list, dialog, kAddBadUnitMessage);
+    CDeDataDlg dialog(&m_owner);
+    RunInsertDialog(dialog, *chapter, kAddBadUnitMessage);
 }
 
-void CDeDialog::OnCopyQuota() {
-    int row = m_list.GetFirstSelectedItem();
-    if (row < 0) return;
-    CDeDataDlg dialog(this);
-    LoadRowIntoDialog(m_list, row, dialog);
-    RunInsertDialog(*this, m_tree, m_list, dialog, kEditBadUnitMessage);
+void CQuotaCommands::Copy(const ChapterRef* chapter) {
+    const QuotaRow* source = m_view.RowAt(m_view.SelectedIndex());
+    if (!source || !chapter) return;
+    CDeDataDlg dialog(&m_owner);
+    CString texts[QuotaRow::FieldCount];
+    m_view.Texts(*source, texts);
+    dialog.LoadTexts(texts);
+    RunInsertDialog(dialog, *chapter, kEditBadUnitMessage);
 }
 
-// Changes the selected item: the row with the old number in the chapter whose
-// list is shown, not one with the same number elsewhere. The new number is
-// not looked up, so it may be one that another item carries.
-void CDeDialog::OnModifyQuota() {
-    int row = m_list.GetFirstSelectedItem();
-    CString chapterCode;
-    if (row < 0 || !SelectedChapterCode(m_tree, chapterCode)) return;
-    CDeDataDlg dialog(this);
-    LoadRowIntoDialog(m_list, row, dialog);
-    CString oldNumber = dialog.m_denumber;
+// Changes the selected row itself, in the chapter shown. Only the fields the
+// user changed are written, so a stored text that the list can only show
+// with '?' stays as it was unless it is retyped. The new number is not
+// looked up: another item may carry it.
+void CQuotaCommands::Modify(const ChapterRef* chapter) {
+    int index = m_view.SelectedIndex();
+    const QuotaRow* selected = m_view.RowAt(index);
+    if (!selected || !chapter) return;
+    QuotaRow row = *selected;
+    CString shown[QuotaRow::FieldCount];
+    m_view.Texts(row, shown);
+    CDeDataDlg dialog(&m_owner);
+    dialog.LoadTexts(shown);
     while (dialog.DoModal() == IDOK) {
-        CString message;
-        if (!CheckQuotaFields(dialog, kEditBadUnitMessage, message)) {
-            ShowNotice(*this, message);
+        if (!FieldsAccepted(dialog, kEditBadUnitMessage)) continue;
+        CString unitCode = UnitCodeFromName(dialog.m_calcunit);
+        long long unitNumber = AsNumber(unitCode);
+        QuotaChange edit;
+        if (dialog.m_denumber != shown[QuotaRow::Number]) edit.number = &dialog.m_denumber;
+        if (dialog.m_fxname != shown[QuotaRow::Name]) edit.name = &dialog.m_fxname;
+        if (dialog.m_danw != shown[QuotaRow::Unit]) edit.unit = &dialog.m_danw;
+        if (dialog.m_calcunit != shown[QuotaRow::UnitCode]) edit.unitCode = &unitNumber;
+
+        CWriteTransaction change(m_database);
+        int changed = 0;
+        if (!change.IsActive() || !CQuotaStore(m_database).Update(row.key, chapter->code, edit, changed)) {
+            ShowFailure();
             continue;
         }
-        CString keyName;
-        QuotaRecord target;
-        if (!g_pDeDatabase || !g_pDeDatabase->LearnRowKeyName(schema::kQuotaTable, keyName) ||
-            !FindQuotaInChapter(*g_pDeDatabase, oldNumber, chapterCode, target)) {
-            ShowDatabaseError();
+        if (changed != 1) {
+            change.Rollback();
+            m_messages.Show(kQuotaGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
+            return;
+        }
+        if (!change.Commit()) {
+            ShowFailure();
             continue;
         }
-        if (target.m_strRowKey.IsEmpty()) return;  // no complete row carries the old number
-        CString unitName = dialog.m_calcunit;
-        dialog.CalcUnitToCode();
-        bool stored = UpdateQuota(dialog, keyName, target.m_strRowKey);
-        dialog.m_calcunit = unitName;
-        if (!stored) {
-            ShowDatabaseError();
-            continue;
-        }
-        WriteRowTexts(m_list, row, dialog, unitName);
+        if (edit.number) row.number = dialog.m_denumber, row.lossy[QuotaRow::Number] = false;
+        if (edit.name) row.name = dialog.m_fxname, row.lossy[QuotaRow::Name] = false;
+        if (edit.unit) row.unit = dialog.m_danw, row.lossy[QuotaRow::Unit] = false;
+        if (edit.unitCode) row.unitCode = unitCode, row.lossy[QuotaRow::UnitCode] = false;
+        m_view.Replace(index, row);
         return;
     }
 }
 
-// Deletes the selected item's number from the chapter whose list is shown,
-// and every list row that carried it, since all of them are gone.
-void CDeDialog::OnDeleteQuota() {
-    int row = m_list.GetFirstSelectedItem();
-    CString chapterCode;
-    if (row < 0 || !SelectedChapterCode(m_tree, chapterCode)) return;
-    if (MessageBox(kDeleteQuestion, kDeleteCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
-    CString number = m_list.GetItemText(row, 0);
-    if (!g_pDeDatabase || !g_pDeDatabase->Execute(kDeleteQuotaInChapter, {number, chapterCode})) {
-        ShowDatabaseError();
+// Deletes the selected row itself, in the chapter shown.
+void CQuotaCommands::Delete(const ChapterRef* chapter) {
+    int index = m_view.SelectedIndex();
+    const QuotaRow* selected = m_view.RowAt(index);
+    if (!selected || !chapter) return;
+    long long key = selected->key;
+    if (m_messages.Show(kDeleteQuestion, kDeleteCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+    CWriteTransaction change(m_database);
+    int changed = 0;
+    if (!change.IsActive() || !CQuotaStore(m_database).Delete(key, chapter->code, changed)) return ShowFailure();
+    if (changed != 1) {
+        change.Rollback();
+        m_messages.Show(kQuotaGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
         return;
     }
-    for (int i = m_list.GetItemCount() - 1; i >= 0; --i)
-        if (m_list.GetItemText(i, 0) == number) m_list.DeleteItem(i);
+    if (!change.Commit()) return ShowFailure();
+    m_view.Remove(index);
 }

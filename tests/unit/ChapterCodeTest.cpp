@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "../../chapters/ChapterCode.h"
-#include "../../chapters/ItemCodeTable.h"
 #include "../../chapters/NewChapterCode.h"
 
 TEST(ChapterCodeLevel, BySuffixAndByContent) {
@@ -65,17 +64,4 @@ TEST(NewChapterCode, CountsNumericallyAndSkipsOddCodes) {
     // Codes of other chapters or sections do not count.
     EXPECT_STREQ(NewSectionCode(1, {"1.1.0", "11.5.0", "2.7.0", "1.3.4"}), "1.2.0");
     EXPECT_STREQ(NewSubSectionCode(1, 1, {"1.1.1", "1.11.7", "11.1.9", "1.2.5"}), "1.1.2");
-}
-
-TEST(ItemCodeTable, AppendsAndRefusesIndicesBeyondTheEnd) {
-    CItemCodeTable table;
-    EXPECT_EQ(table.Append("1.0.0", reinterpret_cast<HTREEITEM>(0x10)), 0u);
-    EXPECT_EQ(table.Append("1.1.0", reinterpret_cast<HTREEITEM>(0x20)), 1u);
-    EXPECT_STREQ(table.CodeAt(1), "1.1.0");
-    EXPECT_EQ(table.ItemAt(0), reinterpret_cast<HTREEITEM>(0x10));
-    EXPECT_THROW(table.CodeAt(2), std::out_of_range);
-    EXPECT_THROW(table.ItemAt(2), std::out_of_range);
-    table.Clear();
-    EXPECT_EQ(table.Size(), 0u);
-    EXPECT_EQ(table.Append("2.0.0", nullptr), 0u);
 }

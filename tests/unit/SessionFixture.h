@@ -1,6 +1,6 @@
 #pragma once
-// The process's database session for a unit test, let go of at the end so
-// that the test's library files can be removed.
+// A database session for a unit test, let go of at the end so that the
+// test's library files can be removed.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,8 +13,7 @@ class SessionTest : public ::testing::Test {
 protected:
     void TearDown() override { CloseSession(); }
 
-    // Opening a file that is not there leaves the session without a connection.
-    static void CloseSession() { CDeDatabase::Instance()->Open("C:\\qv-no-such-folder\\none.mdb"); }
+    void CloseSession() { db.Close(); }
 
     // Reads one column of every row of a query, NULL as "<null>".
     std::vector<std::string> Column(const CString& sql, const char* column) {
@@ -40,7 +39,7 @@ protected:
         return *m_libraries.back();
     }
 
-    CDeDatabase& db = *CDeDatabase::Instance();
+    CDeDatabase db;
 
 private:
     std::vector<std::unique_ptr<fixture::Library>> m_libraries;

@@ -1,0 +1,283 @@
+#include "ChapterCommands.h"
+
+#include "../data/ChapterStore.h"
+#include "../data/WriteTransaction.h"
+#include "../framework/App.h"
+#include "../res/resource.h"
+#include "ChapterCode.h"
+#include "ChapterName.h"
+#include "CreateZhangjieDlg.h"
+#include "ModifyZhJ.h"
+#include "NewChapterCode.h"
+
+namespace {
+const char kLibraryCaption[] = "定额库";
+const char kNoticeCaption[] = "提示";
+const char kSelectWhereToAdd[] = "请选择要添加的位置！";
+const char kQuotaChapterGetsNoSubChapter[] = "存在定额的章节下,不能创建子章节!";
+const char kSelectToRename[] = "请选择要修改的章节！";
+const char kRenameQuestion[] = "确定修改该章节吗？";
+const char kSelectToDelete[] = "请选择要删除的位置！";
+const char kHasContent[] = "存在节或定额条目,不能删除该章节!";
+const char kDeleteQuestion[] = "确定删除该章节吗？";
+const char kChapterGone[] = "该章节已被其他程序删除或修改，请重新打开定额库。";
+const char kNumberTooLarge[] = "章节编号已达上限（2147483647），不能再增加章节。";
+
+// The menu's positions of the commands that need a chapter.
+const UINT kItemCommands[] = {ID_ADD_SUBCHAPTER, ID_RENAME_CHAPTER, ID_DELETE_CHAPTER};
+}  // namespace
+
+void CChapterCommands::ShowFailure() { m_messages.ShowDatabaseFailure(m_database.LastError(), m_database.LastErrorCode()); }
+
+// Failed has shown nothing yet; Refused has been told already.
+bool CChapterCommands::Told(Outcome outcome) {
+    if (outcome == Failed) ShowFailure();
+    return outcome != Stored;
+}
+
+void CChapterCommands::ShowMenu() {
+    CMenu menu;
+    if (!menu.LoadMenu(AfxGetResourceHandle(), IDR_TREE_MENU)) return;
+    HMENU popup = menu.GetSubMenu(0);
+    CDeTreeCtl& tree = m_view.Tree();
+    POINT point;
+    ::GetCursorPos(&point);
+    tree.ScreenToClient(&point);
+    UINT flags = 0;
+    HTREEITEM item = tree.HitTest(point, &flags);
+    if (item && (flags & TVHT_ONITEM)) {
+        tree.SelectItem(item);
+        const ChapterEntry* entry = m_view.EntryOf(item);
+        if (entry && CodeLevelByContent(entry->code) == kSubSectionLevel)
+            ::EnableMenuItem(popup, ID_ADD_SUBCHAPTER, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
+    } else if (m_view.IsEmpty()) {
+        // An empty library: the first chapter is all there is to add.
+        for (UINT command : kItemCommands) ::EnableMenuItem(popup, command, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
+    } else {
+        return;
+    }
+    ::GetCursorPos(&point);
+    ::TrackPopupMenu(popup, 0, point.x, point.y, 0, m_owner.GetSafeHwnd(), nullptr);
+}
+
+// Asks for a name until it is usable and the library can hold its text.
+bool CChapterCommands::AskName(CString& name) {
+    CCreateZhangjieDlg dialog;
+    for (;;) {
+        if (!dialog.AskChapterName(name)) return false;
+        if (!dialog.HasUnrepresentableText()) return true;
+        m_messages.Show(kUnrepresentableTextMessage, kNoticeCaption, MB_OK | MB_ICONSTOP);
+    }
+}
+
+CChapterCommands::Outcome CChapterCommands::CheckNewCode(const CString& code) {
+    long long numbers[3];
+    if (ParseChapterCode(code, numbers)) return Stored;
+    m_messages.Show(kNumberTooLarge, kNoticeCaption, MB_OK | MB_ICONSTOP);
+    return Refused;
+}
+
+void CChapterCommands::AddChapter() {
+    HTREEITEM selected = m_view.Selected();
+    if (!selected) {
+        CString name;
+        if (!m_view.IsEmpty()) m_messages.Show(kSelectWhereToAdd, kLibraryCaption, MB_OK);
+        else if (AskName(name)) AppendChapter(name);  // the first chapter of an empty library
+        return;
+    }
+    const ChapterEntry* entry = m_view.EntryOf(selected);
+    if (!entry) return;
+    CString name;
+    if (!AskName(name)) return;
+    AddSibling(name, selected, *entry);
+}
+
+// A chapter at the end of the table, numbered past every chapter stored:
+// 1.0.0 in an empty library.
+void CChapterCommands::AppendChapter(const CString& name) {
+    CChapterStore store(m_database);
+    CWriteTransaction change(m_database);
+    std::vector<CString> codes;
+    if (!change.IsActive() || !store.CodesInUse(codes)) return ShowFailure();
+    CString code = NewChapterCode(codes);
+    if (CheckNewCode(code) != Stored) return;
+    long long key = 0;
+    if (!store.Append(code, name, key) || !change.Commit()) return ShowFailure();
+    m_view.Add(name, TVI_ROOT, key, code);
+}
+
+void CChapterCommands::AddSubChapter() {
+    HTREEITEM selected = m_view.Selected();
+    if (!selected) {
+        m_messages.Show(kSelectWhereToAdd, kLibraryCaption, MB_OK);
+        return;
+    }
+    const ChapterEntry* found = m_view.EntryOf(selected);
+    if (!found) return;
+    ChapterEntry entry = *found;
+    bool hasQuotaRows = false;
+    if (!CChapterStore(m_database).HasQuotaRows(entry.code, hasQuotaRows)) return ShowFailure();
+    if (hasQuotaRows) {
+        m_messages.Show(kQuotaChapterGetsNoSubChapter, kNoticeCaption, MB_OK);
+        return;
+    }
+    HTREEITEM firstChild = m_view.Tree().GetChildItem(selected);
+    CString name;
+    if (!AskName(name)) return;
+    if (firstChild) {
+        const ChapterEntry* child = m_view.EntryOf(firstChild);
+        if (child) AddSibling(name, firstChild, *child);
+        return;
+    }
+    AddFirstChild(name, selected, entry);
+}
+
+// The first item below a chapter or section, stored right behind its row.
+void CChapterCommands::AddFirstChild(const CString& name, HTREEITEM item, const ChapterEntry& entry) {
+    CChapterStore store(m_database);
+    CWriteTransaction change(m_database);
+    bool present = false, hasQuotaRows = false;
+    std::vector<CString> codes;
+    if (!change.IsActive() || !store.RowHasCode(entry.key, entry.code, present)) return ShowFailure();
+    if (!present) {
+        m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (!store.HasQuotaRows(entry.code, hasQuotaRows) || !store.CodesInUse(codes)) return ShowFailure();
+    if (hasQuotaRows) {
+        m_messages.Show(kQuotaChapterGetsNoSubChapter, kNoticeCaption, MB_OK);
+        return;
+    }
+    CString code = CodeLevelByContent(entry.code) == kChapterLevel
+                       ? NewSectionCode(ChapterNumberOf(entry.code), codes)
+                       : NewSubSectionCode(ChapterNumberOf(entry.code), SectionNumberOf(entry.code), codes);
+    if (CheckNewCode(code) != Stored) return;
+    long long key = 0;
+    if (!store.InsertAfter(entry.key, code, name, key) || !change.Commit()) return ShowFailure();
+    m_view.Add(name, item, key, code);
+}
+
+// A new chapter on the level of `item`, after its last sibling.
+void CChapterCommands::AddSibling(const CString& name, HTREEITEM item, const ChapterEntry& entry) {
+    HTREEITEM last = m_view.LastSibling(item);
+    HTREEITEM reference = last;
+    ChapterLevel level = CodeLevelByContent(entry.code);
+    if (level == kChapterLevel) return AppendChapter(name);
+    // A section goes behind the last section's sub-sections, if it has any.
+    if (level == kSectionLevel)
+        if (HTREEITEM lastChild = m_view.LastChild(last)) reference = lastChild;
+    const ChapterEntry* referenceEntry = m_view.EntryOf(reference);
+    if (!referenceEntry) return;
+    CString code;
+    long long key = 0;
+    if (Told(InsertBehind(*referenceEntry, entry.code, name, code, key))) return;
+    m_view.Add(name, m_view.ParentOrRoot(last), key, code);
+}
+
+// A section or sub-section numbered past its stored siblings, behind the
+// reference row, which must still be the one the tree shows.
+CChapterCommands::Outcome CChapterCommands::InsertBehind(const ChapterEntry& reference, const CString& siblingCode,
+                                                         const CString& name, CString& code, long long& key) {
+    CChapterStore store(m_database);
+    CWriteTransaction change(m_database);
+    bool present = false;
+    std::vector<CString> codes;
+    if (!change.IsActive() || !store.RowHasCode(reference.key, reference.code, present)) return Failed;
+    if (!present) {
+        m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
+        return Refused;
+    }
+    if (!store.CodesInUse(codes)) return Failed;
+    code = CodeLevelByContent(siblingCode) == kSectionLevel
+               ? NewSectionCode(ChapterNumberOf(siblingCode), codes)
+               : NewSubSectionCode(ChapterNumberOf(siblingCode), SectionNumberOf(siblingCode), codes);
+    if (CheckNewCode(code) != Stored) return Refused;
+    if (!store.InsertAfter(reference.key, code, name, key) || !change.Commit()) return Failed;
+    return Stored;
+}
+
+void CChapterCommands::Rename() {
+    HTREEITEM selected = m_view.Selected();
+    if (!selected) {
+        m_messages.Show(kSelectToRename, kLibraryCaption, MB_OK);
+        return;
+    }
+    const ChapterEntry* found = m_view.EntryOf(selected);
+    if (!found) return;
+    ChapterEntry entry = *found;
+    CModifyZhJ dialog(&m_owner);
+    dialog.m_strName = m_view.Label(selected);
+    CString shown = dialog.m_strName;
+    for (;;) {
+        if (dialog.DoModal() != IDOK) return;
+        if (IsBlankChapterName(dialog.m_strName)) continue;
+        if (!dialog.HasUnrepresentableText()) break;
+        m_messages.Show(kUnrepresentableTextMessage, kNoticeCaption, MB_OK | MB_ICONSTOP);
+    }
+    // A stored name the code page cannot show whole stays as stored unless retyped.
+    if (entry.nameLossy && dialog.m_strName == shown) return;
+    RenameChapter(selected, entry, dialog.m_strName);
+}
+
+// Confirms, then writes the name to the chapter's own row; the label
+// changes only when that row did.
+void CChapterCommands::RenameChapter(HTREEITEM item, const ChapterEntry& entry, const CString& name) {
+    if (m_messages.Show(kRenameQuestion, "修改", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+    CChapterStore store(m_database);
+    CWriteTransaction change(m_database);
+    int changed = 0;
+    if (!change.IsActive() || !store.Rename(entry.key, entry.code, name, changed)) return ShowFailure();
+    if (changed != 1) {
+        change.Rollback();
+        m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (!change.Commit()) return ShowFailure();
+    m_view.Relabel(item, name);
+}
+
+// Only a chapter with nothing under it goes: no item in the tree, and in the
+// file no quota row with its code and no row that the tree would place
+// under it (the next coded row being of a deeper level).
+void CChapterCommands::Delete() {
+    HTREEITEM selected = m_view.Selected();
+    if (!selected) {
+        m_messages.Show(kSelectToDelete, kLibraryCaption, MB_OK);
+        return;
+    }
+    const ChapterEntry* found = m_view.EntryOf(selected);
+    if (!found) return;
+    ChapterEntry entry = *found;
+    CChapterStore store(m_database);
+    bool hasQuotaRows = false;
+    if (!store.HasQuotaRows(entry.code, hasQuotaRows)) return ShowFailure();
+    if (m_view.HasChildren(selected) || hasQuotaRows) {
+        m_messages.Show(kHasContent, kNoticeCaption, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (m_messages.Show(kDeleteQuestion, "删除", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+
+    CWriteTransaction change(m_database);
+    bool present = false, hasNext = false;
+    ChapterRow next;
+    if (!change.IsActive() || !store.RowHasCode(entry.key, entry.code, present)) return ShowFailure();
+    if (!present) {
+        m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (!store.HasQuotaRows(entry.code, hasQuotaRows) || !store.NextCodedRow(entry.key, next, hasNext))
+        return ShowFailure();
+    if (hasQuotaRows || (hasNext && CodeLevelBySuffix(next.code) > CodeLevelBySuffix(entry.code))) {
+        m_messages.Show(kHasContent, kNoticeCaption, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    int changed = 0;
+    if (!store.Delete(entry.key, entry.code, changed)) return ShowFailure();
+    if (changed != 1) {
+        change.Rollback();
+        m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (!change.Commit()) return ShowFailure();
+    m_view.Remove(selected);
+}

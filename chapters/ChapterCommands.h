@@ -1,0 +1,41 @@
+#pragma once
+// The chapter commands of one window: the tree's context menu, adding
+// chapters and sub-chapters, renaming and deleting. Every change is checked
+// against the file and written in one write transaction; the tree changes
+// only when the file did.
+#include "../data/DeDatabase.h"
+#include "../framework/UserMessages.h"
+#include "../framework/Wnd.h"
+#include "ChapterView.h"
+
+class CChapterCommands {
+public:
+    CChapterCommands(CWnd& owner, CChapterView& view, CDeDatabase& database, IUserMessages& messages)
+        : m_owner(owner), m_view(view), m_database(database), m_messages(messages) {}
+
+    // A right-click on the tree: selects the item under the cursor and
+    // offers the four commands (on an empty tree only 增加章节).
+    void ShowMenu();
+    void AddChapter();
+    void AddSubChapter();
+    void Rename();
+    void Delete();
+
+private:
+    enum Outcome { Stored, Refused, Failed };
+    void AddSibling(const CString& name, HTREEITEM item, const ChapterEntry& entry);
+    void AppendChapter(const CString& name);
+    void AddFirstChild(const CString& name, HTREEITEM item, const ChapterEntry& entry);
+    Outcome InsertBehind(const ChapterEntry& reference, const CString& siblingCode, const CString& name, CString& code,
+                         long long& key);
+    Outcome CheckNewCode(const CString& code);
+    void RenameChapter(HTREEITEM item, const ChapterEntry& entry, const CString& name);
+    bool AskName(CString& name);
+    bool Told(Outcome outcome);
+    void ShowFailure();
+
+    CWnd& m_owner;
+    CChapterView& m_view;
+    CDeDatabase& m_database;
+    IUserMessages& m_messages;
+};

@@ -1,0 +1,69 @@
+#include "ChapterView.h"
+
+#include "ChapterOutline.h"
+
+const CRuntimeClass CDeTreeCtl::classCDeTreeCtl = {"CDeTreeCtl", &CTreeCtrl::classCTreeCtrl};
+
+// The last child of `parent`, with its data value set in the same request.
+HTREEITEM CChapterView::Insert(const CString& name, HTREEITEM parent, size_t entry) {
+    TVINSERTSTRUCTA insert = {};
+    insert.hParent = parent;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.pszText = const_cast<char*>(name.GetString());
+    insert.item.lParam = static_cast<LPARAM>(entry);
+    return reinterpret_cast<HTREEITEM>(m_tree.SendMessage(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+void CChapterView::Load(const std::vector<ChapterRow>& rows) {
+    m_tree.SetRedraw(FALSE);
+    m_tree.DeleteAllItems();
+    std::vector<OutlineEntry> outline = PlaceChapterRows(rows);
+    m_entries.clear();
+    m_entries.reserve(outline.size());
+    for (const OutlineEntry& entry : outline) m_entries.push_back(ChapterEntry{entry.key, entry.code, nullptr, entry.nameLossy});
+    // Parents come before their children in this order, so each item goes
+    // last under an item that already exists.
+    for (int index : InsertionOrder(outline)) {
+        const OutlineEntry& entry = outline[static_cast<size_t>(index)];
+        HTREEITEM parent = entry.parent < 0 ? TVI_ROOT : m_entries[static_cast<size_t>(entry.parent)].item;
+        m_entries[static_cast<size_t>(index)].item = Insert(entry.name, parent, static_cast<size_t>(index));
+    }
+    m_tree.SetRedraw(TRUE);
+}
+
+const ChapterEntry* CChapterView::EntryOf(HTREEITEM item) const {
+    if (!item) return nullptr;
+    size_t index = static_cast<size_t>(m_tree.GetItemData(item));
+    if (index >= m_entries.size() || m_entries[index].item != item) return nullptr;
+    return &m_entries[index];
+}
+
+HTREEITEM CChapterView::LastSibling(HTREEITEM item) const {
+    for (HTREEITEM next = m_tree.GetNextSiblingItem(item); next; next = m_tree.GetNextSiblingItem(next)) item = next;
+    return item;
+}
+
+HTREEITEM CChapterView::LastChild(HTREEITEM item) const {
+    HTREEITEM child = m_tree.GetChildItem(item);
+    return child ? LastSibling(child) : nullptr;
+}
+
+HTREEITEM CChapterView::ParentOrRoot(HTREEITEM item) const {
+    HTREEITEM parent = m_tree.GetParentItem(item);
+    return parent ? parent : TVI_ROOT;
+}
+
+HTREEITEM CChapterView::Add(const CString& name, HTREEITEM parent, long long key, const CString& code) {
+    size_t index = m_entries.size();
+    m_entries.push_back(ChapterEntry{key, code, nullptr, false});
+    HTREEITEM item = Insert(name, parent, index);
+    m_entries[index].item = item;
+    return item;
+}
+
+void CChapterView::Relabel(HTREEITEM item, const CString& name) {
+    m_tree.SetItemText(item, name);
+    size_t index = static_cast<size_t>(m_tree.GetItemData(item));
+    if (index < m_entries.size()) m_entries[index].nameLossy = false;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The chapter tree of one window and what its items stand for: each item's
+// data value is the index of its entry (in load order, then in the order
+// items were added), and the entry holds the row key and the code of the
+// chapter row behind it. Entries are only appended, so a value never
+// changes meaning until the next load; a value without an entry is refused.
+#include <vector>
+
+#include "../data/ChapterRow.h"
+#include "DeTreeCtl.h"
+
+struct ChapterEntry {
+    long long key;
+    CString code;
+    HTREEITEM item;
+    bool nameLossy;  // the label shows '?' for characters the code page lacks
+};
+
+class CChapterView {
+public:
+    explicit CChapterView(CDeTreeCtl& tree) : m_tree(tree) {}
+
+    // Fills the tree from the stored rows: placed and sorted in memory,
+    // inserted breadth first in final order with redrawing off.
+    void Load(const std::vector<ChapterRow>& rows);
+
+    CDeTreeCtl& Tree() { return m_tree; }
+    HTREEITEM Selected() const { return m_tree.GetSelectedItem(); }
+    bool IsEmpty() const { return m_tree.GetRootItem() == nullptr; }
+    // The entry behind an item; null when the item has none.
+    const ChapterEntry* EntryOf(HTREEITEM item) const;
+    ChapterRef RefOf(const ChapterEntry& entry) const { return ChapterRef{entry.key, entry.code}; }
+
+    bool HasChildren(HTREEITEM item) const { return m_tree.ItemHasChildren(item) != FALSE; }
+    HTREEITEM LastSibling(HTREEITEM item) const;
+    HTREEITEM LastChild(HTREEITEM item) const;
+    HTREEITEM ParentOrRoot(HTREEITEM item) const;
+    CString Label(HTREEITEM item) const { return m_tree.GetItemText(item); }
+
+    // A new item at the end of its parent's children; nothing is selected,
+    // expanded or sorted.
+    HTREEITEM Add(const CString& name, HTREEITEM parent, long long key, const CString& code);
+    void Relabel(HTREEITEM item, const CString& name);
+    void Remove(HTREEITEM item) { m_tree.DeleteItem(item); }
+
+private:
+    HTREEITEM Insert(const CString& name, HTREEITEM parent, size_t entry);
+
+    CDeTreeCtl& m_tree;
+    std::vector<ChapterEntry> m_entries;
+};

@@ -1,0 +1,202 @@
+#include "ChapterStore.h"
+
+#include <windows.h>
+
+#include "LibrarySchema.h"
+
+namespace {
+// Rows in row-key order; ORDER BY 1 sorts by the key without knowing its name.
+const char kAllChapters[] = "SELECT * FROM [index] ORDER BY 1";
+const char kAllCodes[] = "SELECT sura FROM [index]";
+// A code can be stored as a number in an untyped column; compared as text
+// it is still the code the tree shows.
+const char kQuotaRowOfChapter[] = "SELECT 1 FROM [ysdek] WHERE CAST(sura AS TEXT) = ? LIMIT 1";
+const char kStoreChapter[] = "INSERT INTO [index] (sura, suraname) VALUES (?, ?)";
+
+long long KeyOf(const CRecordset& rows) {
+    long long key = 0;
+    if (rows.GetInteger(0, key)) return key;
+    CString text;
+    bool isNull = false;
+    rows.GetText(0, text, isNull);
+    return _atoi64(text);
+}
+}  // namespace
+
+bool CChapterStore::RowKey(CString& quotedKey) {
+    CString name;
+    if (!m_database.LearnRowKeyName(schema::kChapterTable, name)) return false;
+    m_database.m_pRecordset->Close();  // an open statement keeps the file locked for others
+    quotedKey = QuoteIdentifier(name);
+    return true;
+}
+
+bool CChapterStore::SingleInteger(const CString& sql, const SqlParams& params, long long& value, bool& isNull) {
+    if (!m_database.Query(sql, params)) return false;
+    CRecordset& rows = *m_database.m_pRecordset;
+    isNull = true;
+    if (!rows.IsEOF()) {
+        CString text;
+        rows.GetText(0, text, isNull);
+        if (!isNull) value = _atoi64(text);
+    }
+    rows.Close();
+    return true;
+}
+
+bool CChapterStore::LoadRows(std::vector<ChapterRow>& rows) {
+    rows.clear();
+    if (!m_database.Query(kAllChapters)) return false;
+    CRecordset& found = *m_database.m_pRecordset;
+    bool readable = true;
+    while (readable && !found.IsEOF()) {
+        ChapterRow row;
+        row.key = KeyOf(found);
+        std::wstring name;
+        if (!found.GetText(schema::kCode, row.code, row.codeNull) ||
+            !found.GetWideText(schema::kChapterName, name, row.nameNull)) {
+            readable = false;
+            break;
+        }
+        row.name = CString::FromUtf16(name.c_str(), static_cast<int>(name.size()), row.nameLossy);
+        rows.push_back(row);
+        readable = found.MoveNext();
+    }
+    found.Close();
+    return readable;
+}
+
+bool CChapterStore::CodesInUse(std::vector<CString>& codes) {
+    codes.clear();
+    if (!m_database.Query(kAllCodes)) return false;
+    CRecordset& rows = *m_database.m_pRecordset;
+    bool read = true;
+    while (read && !rows.IsEOF()) {
+        CString code;
+        bool isNull = false;
+        read = rows.GetText(schema::kCode, code, isNull);
+        if (read && !isNull) codes.push_back(code);
+        if (read) read = rows.MoveNext();
+    }
+    rows.Close();
+    return read;
+}
+
+bool CChapterStore::RowHasCode(long long key, const CString& code, bool& present) {
+    CString quotedKey;
+    if (!RowKey(quotedKey)) return false;
+    long long value = 0;
+    bool isNull = true;
+    if (!SingleInteger("SELECT 1 FROM [index] WHERE " + quotedKey + " = ? AND CAST(sura AS TEXT) = ?", {key, code},
+                       value, isNull))
+        return false;
+    present = !isNull;
+    return true;
+}
+
+bool CChapterStore::NextCodedRow(long long key, ChapterRow& row, bool& found) {
+    CString quotedKey;
+    if (!RowKey(quotedKey)) return false;
+    CString sql = "SELECT " + quotedKey + ", sura, suraname FROM [index] WHERE " + quotedKey +
+                  " > ? AND sura IS NOT NULL ORDER BY " + quotedKey + " LIMIT 1";
+    if (!m_database.Query(sql, {key})) return false;
+    CRecordset& rows = *m_database.m_pRecordset;
+    found = !rows.IsEOF();
+    bool read = true;
+    if (found) {
+        row.key = KeyOf(rows);
+        read = rows.GetText(schema::kCode, row.code, row.codeNull) &&
+               rows.GetText(schema::kChapterName, row.name, row.nameNull);
+    }
+    rows.Close();
+    return read;
+}
+
+bool CChapterStore::HasQuotaRows(const CString& code, bool& hasRows) {
+    if (!m_database.Query(kQuotaRowOfChapter, {code})) return false;
+    hasRows = !m_database.m_pRecordset->IsEOF();
+    m_database.m_pRecordset->Close();
+    return true;
+}
+
+bool CChapterStore::LastInsertKey(long long& key) {
+    bool isNull = true;
+    return SingleInteger("SELECT last_insert_rowid()", {}, key, isNull) && !isNull;
+}
+
+bool CChapterStore::Append(const CString& code, const CString& name, long long& key) {
+    int changed = 0;
+    if (!m_database.m_pConnection || !m_database.m_pConnection->Run(kStoreChapter, {code, name}, &changed)) {
+        if (!m_database.m_pConnection) m_database.NoteError("the library is not open");
+        return false;
+    }
+    if (changed != 1) {
+        m_database.NoteError("the chapter row was not stored");
+        return false;
+    }
+    return LastInsertKey(key);
+}
+
+// The columns of [index] other than the row key, quoted for a statement.
+bool CChapterStore::OtherColumns(const CString& rowKey, CString& columns) {
+    if (!m_database.Query("SELECT name FROM pragma_table_info(?)", {"index"})) return false;
+    CRecordset& rows = *m_database.m_pRecordset;
+    columns.Empty();
+    bool read = true;
+    while (read && !rows.IsEOF()) {
+        CString name;
+        bool isNull = false;
+        read = rows.GetText("name", name, isNull);
+        if (read && !isNull && lstrcmpiA(name, rowKey) != 0) {
+            if (!columns.IsEmpty()) columns += ", ";
+            columns += QuoteIdentifier(name);
+        }
+        if (read) read = rows.MoveNext();
+    }
+    rows.Close();
+    return read;
+}
+
+bool CChapterStore::InsertAfter(long long referenceKey, const CString& code, const CString& name, long long& key) {
+    CString rowKey;
+    if (!m_database.LearnRowKeyName(schema::kChapterTable, rowKey)) return false;
+    m_database.m_pRecordset->Close();
+    CString quotedKey = QuoteIdentifier(rowKey), columns;
+    if (!OtherColumns(rowKey, columns)) return false;
+    long long lastKey = 0;
+    bool isNull = true;
+    if (!SingleInteger("SELECT MAX(" + quotedKey + ") FROM [index]", {}, lastKey, isNull)) return false;
+    if (!Append(code, name, key)) return false;
+    if (isNull || lastKey <= referenceKey) return true;
+
+    // The rows behind the reference, copied in key order behind the new row,
+    // then the originals removed: both statements must touch the same rows.
+    CSqliteConnection& connection = *m_database.m_pConnection;
+    SqlParams following = {referenceKey, lastKey};
+    CString range = " FROM [index] WHERE " + quotedKey + " > ? AND " + quotedKey + " <= ?";
+    int copied = 0, deleted = 0;
+    if (!connection.Run("INSERT INTO [index] (" + columns + ") SELECT " + columns + range + " ORDER BY " + quotedKey,
+                        following, &copied))
+        return false;
+    if (!connection.Run("DELETE" + range, following, &deleted)) return false;
+    if (copied != deleted) {
+        m_database.NoteError("the rows behind the new chapter did not move as a whole");
+        return false;
+    }
+    return true;
+}
+
+bool CChapterStore::Rename(long long key, const CString& code, const CString& name, int& changed) {
+    CString quotedKey;
+    if (!RowKey(quotedKey)) return false;
+    return m_database.m_pConnection->Run(
+        "UPDATE [index] SET suraname = ? WHERE " + quotedKey + " = ? AND CAST(sura AS TEXT) = ?", {name, key, code},
+        &changed);
+}
+
+bool CChapterStore::Delete(long long key, const CString& code, int& changed) {
+    CString quotedKey;
+    if (!RowKey(quotedKey)) return false;
+    return m_database.m_pConnection->Run("DELETE FROM [index] WHERE " + quotedKey + " = ? AND CAST(sura AS TEXT) = ?",
+                                         {key, code}, &changed);
+}
