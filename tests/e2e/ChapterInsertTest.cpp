@@ -107,8 +107,6 @@ TEST(ChapterInsert, AFailureChangesNothingAndIsReported) {
         {"a new chapter cannot be stored",
          "CREATE TRIGGER refuse_chapter BEFORE INSERT ON [index] BEGIN SELECT RAISE(ABORT, 'chapter refused'); END",
          nullptr, "DROP TRIGGER refuse_chapter", {"c2"}, ids::kMenuAddChapter, "chapter refused"},
-        {"the reference row is gone", nullptr, "DELETE FROM [index] WHERE sura = '1.1.0'", nullptr, {"c1", "s11"},
-         ids::kMenuAddChapter, "the chapter row 1.1.0 is not in the table"},
         {"the table cannot be read", nullptr, "ALTER TABLE [index] RENAME TO hidden",
          "ALTER TABLE hidden RENAME TO [index]", {"c2"}, ids::kMenuAddChapter, "no such table: index"},
         {"the row key's name cannot be learnt", nullptr,

@@ -153,10 +153,10 @@ TEST(ChapterDelete, RemovesALeafAfterConfirmation) {
     EXPECT_EQ(error, "");
     ExpectMessage(cancelled, "确定删除该章节吗？", "删除", MB_ICONQUESTION, true);
     ExpectMessage(confirmed, "确定删除该章节吗？", "删除", MB_ICONQUESTION, true);
-    // Every row of the code goes; the other item of that code stays in the tree
-    // (a library this module did not write: codes are meant to be unique).
+    // Only the selected item's own row goes; the other row of that code stays,
+    // in the tree as in the file (a library this module did not write).
     EXPECT_EQ(outline, "第1章\n  第1.1节\n  第1.2节重码\n  第1.3节\n");
-    EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0", "1.1.0", "1.3.0"}));
+    EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0", "1.1.0", "1.3.0", "1.2.0"}));
 }
 
 TEST(ChapterDelete, AFailureKeepsTheChapterAndSaysWhy) {

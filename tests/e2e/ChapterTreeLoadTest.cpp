@@ -18,8 +18,27 @@ TEST(ChapterTreeLoad, PlacesRowsByStoredOrderAndSortsNaturally) {
         r.WaitGone(window);
     });
     EXPECT_EQ(outcome.robotError, "");
-    // GBK byte order puts 第二 (b5da b6fe) before 第一 (b5da d2bb).
-    EXPECT_EQ(outline, "第二章\n  放在第二章下\n第一章\n  9 节\n  9-1 节\n  10 节\n    子目\n");
+    // Chinese numerals count: 第一章 before 第二章, whatever their GBK bytes.
+    EXPECT_EQ(outline, "第一章\n  9 节\n  9-1 节\n  10 节\n    子目\n第二章\n  放在第二章下\n");
+}
+
+// A book named with Chinese numerals, stored out of order, shows in reading
+// order.
+TEST(ChapterTreeLoad, ABookNamedWithChineseNumeralsShowsInReadingOrder) {
+    Library library({{"12.0.0", "第十二章 装饰工程"}, {"2.0.0", "第二章 桩基工程"}, {"10.0.0", "第十章 屋面工程"},
+                     {"1.0.0", "第一章 土石方工程"}, {"1.2.0", "二、石方"}, {"1.10.0", "十、回填"},
+                     {"1.1.0", "一、土方"}, {"3.0.0", "第三章 砌筑工程"}, {"11.0.0", "第十一章 防腐工程"}});
+    std::string outline;
+    CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+        HWND window = r.MainWindow();
+        outline = Robot::TreeOutline(::GetDlgItem(window, ids::kTree), true);
+        r.Close(window);
+        r.WaitGone(window);
+    });
+    EXPECT_EQ(outcome.robotError, "");
+    EXPECT_EQ(outline,
+              "第一章 土石方工程\n  一、土方\n  二、石方\n  十、回填\n第二章 桩基工程\n第三章 砌筑工程\n"
+              "第十章 屋面工程\n第十一章 防腐工程\n第十二章 装饰工程\n");
 }
 
 // Libraries that this module did not write: placement follows the stored

@@ -206,7 +206,7 @@ TEST(Creat, TwoLibrariesInOneProcessAreEachBackedUp) {
     EXPECT_EQ(fixture::ReadFileBytes(first.BackupPath()), first.FileBytes());
     EXPECT_EQ(fixture::ReadFileBytes(second.BackupPath()), second.FileBytes());
     EXPECT_NE(first.FileBytes(), second.FileBytes());
-    // The session moved on to the second library and let go of the first.
+    // Each window had a session of its own and let go of its library when it closed.
     EXPECT_TRUE(NobodyHolds(first.Path()));
-    EXPECT_FALSE(NobodyHolds(second.Path()));
+    EXPECT_TRUE(NobodyHolds(second.Path()));
 }

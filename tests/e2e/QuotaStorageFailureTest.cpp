@@ -145,8 +145,9 @@ TEST(QuotaStorageFailure, AFailedLookUpInModifyIsReportedAndTheDialogOpensAgain)
     EXPECT_EQ(shownAgain, "1-1|改名|m3|100m3");
 }
 
-// Rows with the selected number in other chapters were never shown: they stay.
-TEST(QuotaDeleteScope, RemovesTheNumberOnlyFromTheChapterShown) {
+// Delete acts on the selected row itself, found by its row key: rows with the
+// same number, in its chapter or in others, stay.
+TEST(QuotaDeleteScope, RemovesOnlyTheSelectedRow) {
     Library library({{"1.0.0", "第一章"}, {"2.0.0", "第二章"}},
                     {{"7-1", "第二章的", "m", "1", "2.0.0"},
                      {"7-1", "第一章的", "m", "1", "1.0.0"},
@@ -164,9 +165,8 @@ TEST(QuotaDeleteScope, RemovesTheNumberOnlyFromTheChapterShown) {
         CloseMain(r, main);
     });
     EXPECT_EQ(outcome.robotError, "");
-    // Both rows of the chapter that carried the number are gone, from the list as from the library.
-    EXPECT_EQ(list, "7-2|留下|m|m\n");
-    EXPECT_EQ(StoredOutline(library), "7-1|第二章的|m|1|2.0.0\n7-2|留下|m|1|1.0.0\n");
+    EXPECT_EQ(list, "7-2|留下|m|m\n7-1|第一章的又一条|m|m\n");
+    EXPECT_EQ(StoredOutline(library), "7-1|第二章的|m|1|2.0.0\n7-2|留下|m|1|1.0.0\n7-1|第一章的又一条|m|1|1.0.0\n");
 }
 
 // A row with the same number stored later in another chapter is the one a
