@@ -43,7 +43,13 @@ LRESULT CALLBACK CDialog::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK CDialog::SubclassProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     CDialog* dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrA(hWnd, DWLP_USER));
     if (!dialog) return ::DefWindowProcA(hWnd, msg, wParam, lParam);
-    return dialog->WindowProc(msg, wParam, lParam);
+    // Nothing may be thrown through Windows' own frames: a handler that
+    // fails (out of memory, say) leaves the message unhandled instead.
+    try {
+        return dialog->WindowProc(msg, wParam, lParam);
+    } catch (...) {
+        return 0;
+    }
 }
 
 LRESULT CDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -1,0 +1,239 @@
+// Another program changes the library while the window shows it. Every
+// change the user makes then is checked against the file in the same write
+// transaction that stores it: nothing is stored twice, nothing is stored
+// under a row that is gone, and a change that would touch no row is refused
+// and told instead of being shown as done.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "ChapterSteps.h"
+#include "QuotaSteps.h"
+
+using fixture::Chapter;
+using fixture::Library;
+using fixture::Quota;
+using robot::Robot;
+namespace steps = chapter_steps;
+
+namespace {
+const char kChapterGone[] = "该章节已被其他程序删除或修改，请重新打开定额库。";
+const char kQuotaGone[] = "该定额已被其他程序删除或修改，请重新打开定额库。";
+
+std::string StoredChapters(const Library& library) {
+    std::string out;
+    for (const fixture::StoredChapter& row : library.Chapters())
+        out += std::string(row.codeNull ? "<null>" : row.code.GetString()) + " " + row.name.GetString() + "\n";
+    return out;
+}
+
+// What the user does once the other program has changed the file: the
+// steps end with the window's answer read, and return it.
+using UserAction = std::function<Robot::Message(Robot&, HWND window, HWND tree)>;
+
+Robot::Message RenameTo(Robot& r, HWND tree, const std::vector<CString>& on, const char* name) {
+    r.SelectTreeItem(tree, steps::Item(tree, on));
+    r.PressKey(tree, VK_F2);
+    steps::TypeName(r, name, "修改章节");
+    r.Answer(IDOK);  // 确定修改该章节吗？
+    return r.Answer();
+}
+
+Robot::Message DeleteChapter(Robot& r, HWND tree, const std::vector<CString>& on) {
+    r.SelectTreeItem(tree, steps::Item(tree, on));
+    r.PressKey(tree, VK_DELETE);
+    r.Answer(IDOK);  // 确定删除该章节吗？
+    return r.Answer();
+}
+
+Robot::Message AddByMenu(Robot& r, HWND tree, const std::vector<CString>& on, int command, const char* name) {
+    steps::Choose(r, tree, on, command);
+    steps::TypeName(r, name);
+    return r.Answer();
+}
+}  // namespace
+
+// Each case: the library, what the other program does once the window is
+// open, what the user then does, the answer, and the rows the file must hold.
+TEST(ChangedBehindTheWindow, AChapterChangeOnARowThatIsGoneIsRefusedAndTold) {
+    struct Case {
+        const char* what;
+        std::vector<Chapter> rows;
+        const char* behind;
+        UserAction act;
+        const char* text;
+        const char* caption;
+        UINT icon;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"rename a chapter another program deleted", {{"1.0.0", "c1"}, {"2.0.0", "c2"}},
+         "DELETE FROM [index] WHERE sura = '2.0.0'",
+         [](Robot& r, HWND, HWND tree) { return RenameTo(r, tree, {"c2"}, "新名"); }, kChapterGone, "提示",
+         MB_ICONSTOP, "1.0.0 c1\n"},
+        {"delete a chapter another program deleted", {{"1.0.0", "c1"}, {"2.0.0", "c2"}},
+         "DELETE FROM [index] WHERE sura = '2.0.0'",
+         [](Robot& r, HWND, HWND tree) { return DeleteChapter(r, tree, {"c2"}); }, kChapterGone, "提示", MB_ICONSTOP,
+         "1.0.0 c1\n"},
+        {"rename a chapter whose row another program gave another code", {{"1.0.0", "c1"}, {"2.0.0", "c2"}},
+         "UPDATE [index] SET sura = '3.0.0' WHERE sura = '2.0.0'",
+         [](Robot& r, HWND, HWND tree) { return RenameTo(r, tree, {"c2"}, "新名"); }, kChapterGone, "提示",
+         MB_ICONSTOP, "1.0.0 c1\n3.0.0 c2\n"},
+        {"add a section next to a section another program deleted", {{"1.0.0", "c1"}, {"1.1.0", "s11"}},
+         "DELETE FROM [index] WHERE sura = '1.1.0'",
+         [](Robot& r, HWND, HWND tree) { return AddByMenu(r, tree, {"c1", "s11"}, ids::kMenuAddChapter, "新节"); },
+         kChapterGone, "提示", MB_ICONSTOP, "1.0.0 c1\n"},
+        {"add a sub-chapter under a chapter another program deleted", {{"1.0.0", "c1"}, {"2.0.0", "c2"}},
+         "DELETE FROM [index] WHERE sura = '2.0.0'",
+         [](Robot& r, HWND, HWND tree) { return AddByMenu(r, tree, {"c2"}, ids::kMenuAddSubChapter, "新节"); },
+         kChapterGone, "提示", MB_ICONSTOP, "1.0.0 c1\n"},
+        {"delete a chapter under which another program added a section", {{"1.0.0", "c1"}, {"2.0.0", "c2"}},
+         "INSERT INTO [index](sura, suraname) VALUES('2.1.0', 'B的节')",
+         [](Robot& r, HWND, HWND tree) { return DeleteChapter(r, tree, {"c2"}); },
+         "存在节或定额条目,不能删除该章节!", "提示", MB_ICONSTOP, "1.0.0 c1\n2.0.0 c2\n2.1.0 B的节\n"},
+        {"delete a section under which another program added a sub-section",
+         {{"1.0.0", "c1"}, {"1.1.0", "s11"}, {"2.0.0", "c2"}},
+         "DELETE FROM [index] WHERE sura = '2.0.0'; INSERT INTO [index](sura, suraname) VALUES('1.1.1', 'B的子目')",
+         [](Robot& r, HWND, HWND tree) { return DeleteChapter(r, tree, {"c1", "s11"}); },
+         "存在节或定额条目,不能删除该章节!", "提示", MB_ICONSTOP, "1.0.0 c1\n1.1.0 s11\n1.1.1 B的子目\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Library library;
+        library.AddChapters(c.rows);
+        std::string outlineBefore, outlineAfter;
+        Robot::Message told;
+        bool noOtherMessage = false;
+        std::string error = steps::WithTree(library, [&](Robot& r, HWND tree) {
+            outlineBefore = Robot::TreeOutline(tree);
+            library.Exec(c.behind);
+            told = c.act(r, ::GetParent(tree), tree);
+            noOtherMessage = r.NoOtherDialog(::GetParent(tree));
+            outlineAfter = Robot::TreeOutline(tree);
+        });
+        EXPECT_EQ(error, "");
+        EXPECT_STREQ(told.text, c.text);
+        EXPECT_STREQ(told.caption, c.caption);
+        EXPECT_EQ(told.icon, c.icon);
+        EXPECT_TRUE(noOtherMessage);
+        EXPECT_EQ(outlineAfter, outlineBefore);  // nothing shown that is not stored
+        EXPECT_EQ(StoredChapters(library), c.stored);
+    }
+}
+
+// New codes are chosen from what the file holds at the moment of storing,
+// not from what the tree showed when it was loaded.
+TEST(ChangedBehindTheWindow, ANewChapterNeverTakesACodeAnotherProgramStoredMeanwhile) {
+    struct Case {
+        const char* what;
+        std::vector<Chapter> rows;
+        const char* behind;
+        std::vector<CString> on;
+        int command;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"a chapter", {{"1.0.0", "c1"}, {"2.0.0", "c2"}, {"3.0.0", "c3"}},
+         "INSERT INTO [index](sura, suraname) VALUES('4.0.0', 'B的章')", {"c1"}, ids::kMenuAddChapter,
+         "1.0.0 c1\n2.0.0 c2\n3.0.0 c3\n4.0.0 B的章\n5.0.0 A的\n"},
+        {"a section", {{"1.0.0", "c1"}, {"1.1.0", "s11"}},
+         "INSERT INTO [index](sura, suraname) VALUES('1.2.0', 'B的节')", {"c1", "s11"}, ids::kMenuAddChapter,
+         "1.0.0 c1\n1.1.0 s11\n1.3.0 A的\n1.2.0 B的节\n"},
+        {"a first section", {{"1.0.0", "c1"}, {"2.0.0", "c2"}},
+         "INSERT INTO [index](sura, suraname) VALUES('2.1.0', 'B的节')", {"c2"}, ids::kMenuAddSubChapter,
+         "1.0.0 c1\n2.0.0 c2\n2.2.0 A的\n2.1.0 B的节\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Library library;
+        library.AddChapters(c.rows);
+        std::string error = steps::WithTree(library, [&](Robot& r, HWND tree) {
+            library.Exec(c.behind);
+            steps::Add(r, tree, c.on, c.command, "A的");
+            EXPECT_TRUE(r.NoOtherDialog(::GetParent(tree)));
+        });
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(StoredChapters(library), c.stored);
+    }
+}
+
+TEST(ChangedBehindTheWindow, AQuotaChangeOnARowThatIsGoneIsRefusedAndTold) {
+    using namespace quota_steps;
+    struct Case {
+        const char* what;
+        const char* behind;
+        int button;
+        const char* text;
+        const char* storedAfter;
+    };
+    const Case cases[] = {
+        {"add under a chapter another program deleted", "DELETE FROM [index] WHERE sura = '1.0.0'", ids::kAdd,
+         kChapterGone, "1-1|土方|m3|2|1.0.0\n"},
+        {"modify an item another program deleted", "DELETE FROM [ysdek] WHERE denumber = '1-1'", ids::kModify,
+         kQuotaGone, ""},
+        {"modify an item another program moved to another chapter",
+         "UPDATE [ysdek] SET sura = '2.0.0' WHERE denumber = '1-1'", ids::kModify, kQuotaGone, "1-1|土方|m3|2|2.0.0\n"},
+        {"delete an item another program deleted", "DELETE FROM [ysdek] WHERE denumber = '1-1'", ids::kDelete,
+         kQuotaGone, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Library library({{"1.0.0", "第一章"}, {"2.0.0", "第二章"}}, {{"1-1", "土方", "m3", "2", "1.0.0"}});
+        std::string listBefore, listAfter;
+        Robot::Message told;
+        CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+            MainParts main = OpenMain(r);
+            SelectChapter(r, main, {"第一章"});
+            r.SelectListRows(main.list, {0});
+            listBefore = ListOutline(main.list);
+            library.Exec(c.behind);
+            r.Click(main.window, c.button);
+            if (c.button == ids::kDelete) {
+                r.Answer(IDOK);  // 确认删除该定额
+            } else {
+                HWND editor = WaitEditor(r);
+                Fill(r, editor, {"1-2", "土方二", "m3", "m3"});
+                r.Click(editor, IDOK);
+            }
+            told = r.Answer();
+            EXPECT_TRUE(r.NoOtherDialog(main.window));
+            listAfter = ListOutline(main.list);
+            CloseMain(r, main);
+        });
+        EXPECT_EQ(outcome.robotError, "");
+        EXPECT_STREQ(told.text, c.text);
+        EXPECT_STREQ(told.caption, "提示");
+        EXPECT_EQ(told.icon, static_cast<UINT>(MB_ICONSTOP));
+        EXPECT_EQ(listAfter, listBefore);
+        EXPECT_EQ(StoredOutline(library), c.storedAfter);
+    }
+}
+
+// The duplicate check and the insert are one transaction: a number another
+// program stored after the window opened is refused, and the dialog comes
+// back with what was typed.
+TEST(ChangedBehindTheWindow, ANumberAnotherProgramStoredMeanwhileIsRefusedAsADuplicate) {
+    using namespace quota_steps;
+    Library library({{"1.0.0", "第一章"}, {"2.0.0", "第二章"}});
+    Robot::Message told;
+    Fields shownAgain;
+    CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+        MainParts main = OpenMain(r);
+        SelectChapter(r, main, {"第一章"});
+        library.Exec("INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura) VALUES('9-9', 'B的', 'm', 1, '2.0.0')");
+        r.Click(main.window, ids::kAdd);
+        HWND editor = WaitEditor(r);
+        Fill(r, editor, {"9-9", "A的", "m", "m"});
+        r.Click(editor, IDOK);
+        told = r.Answer();
+        editor = WaitEditor(r);
+        shownAgain = Read(r, editor);
+        r.Click(editor, IDCANCEL);
+        r.WaitGone(editor);
+        CloseMain(r, main);
+    });
+    EXPECT_EQ(outcome.robotError, "");
+    EXPECT_STREQ(told.text, "定额编号重复！");
+    EXPECT_EQ(Joined(shownAgain), "9-9|A的|m|m");
+    EXPECT_EQ(StoredOutline(library), "9-9|B的|m|1|2.0.0\n");
+}
