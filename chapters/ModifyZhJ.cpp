@@ -15,7 +15,8 @@ void CModifyZhJ::DoDataExchange(CDataExchange* dx) {
 BOOL CModifyZhJ::OnInitDialog() {
     m_editName.Detach();  // each showing has a new window
     CDialog::OnInitDialog();
-    m_editName.SetWindowText(m_strName);
+    // A text refused for its characters is already back as typed.
+    if (!HasUnrepresentableText()) m_editName.SetWindowText(m_strName);
     m_editName.SetSel(0, -1);
     m_editName.ScrollCaret();
     m_editName.SetFocus();
