@@ -1,4 +1,11 @@
 #pragma once
-// Tells the user why the latest database operation failed: the database's
-// own description, no icon, under the module's default caption.
+// Tells the user why the latest database operation failed: a Chinese
+// sentence for the kind of failure, the database's own description on the
+// next line for the expert; no icon, under the module's default caption.
+#include "../framework/CString.h"
+
 void ShowDatabaseError();
+
+// The text of that message for an SQLite result code (extended codes are
+// folded into their primary one) and the database's description.
+CString DatabaseErrorText(int code, const CString& description);
