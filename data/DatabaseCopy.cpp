@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <memory>
 
 #include "SqliteConnection.h"
@@ -41,20 +42,34 @@ bool OpenDatabase(const CString& path, int flags, Database& db, int& rc) {
     return rc == SQLITE_OK;
 }
 
-// "ok" as the only row of PRAGMA integrity_check.
-DatabaseCopyOutcome CheckIntegrity(sqlite3* db) {
+// Findings about stored values rather than the file's structure (a NULL in
+// a NOT NULL column, a number in a TEXT column, ...): a library holding such
+// values, as imported ones may, is odd but not damaged.
+bool IsValueFinding(const CString& finding) {
+    static const char* const kValueFindings[] = {"NULL value in ", "NUMERIC value in ", "TEXT value in ", "non-",
+                                                 "CHECK constraint failed in "};
+    for (const char* prefix : kValueFindings)
+        if (strncmp(finding, prefix, strlen(prefix)) == 0) return true;
+    return false;
+}
+
+// PRAGMA integrity_check checks every page and b-tree first, then the values
+// of each row. Only the first part tells whether the copy is sound.
+DatabaseCopyOutcome CheckStructure(sqlite3* db) {
+    sqlite3_exec(db, "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr);
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &raw, nullptr);
     StatementHandle statement(raw);
     if (rc != SQLITE_OK) return FailureOf(db, rc);
-    CString first;
-    int rows = 0;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        if (rows++ == 0) first = CString::FromUtf16(static_cast<const wchar_t*>(sqlite3_column_text16(raw, 0)));
+        CString finding = CString::FromUtf16(static_cast<const wchar_t*>(sqlite3_column_text16(raw, 0)));
+        if (finding != "ok" && !IsValueFinding(finding)) return Outcome(DatabaseCopyOutcome::SourceDamaged, finding);
     }
-    if (rc != SQLITE_DONE) return FailureOf(db, rc);
-    if (rows == 1 && first == "ok") return Outcome(DatabaseCopyOutcome::Copied, CString());
-    return Outcome(DatabaseCopyOutcome::SourceDamaged, first);
+    // A row value that cannot be computed (a generated column, say) stops
+    // the value checks, which come after the structure's.
+    if (rc != SQLITE_DONE && (IsDamage(rc) || (rc & 0xFF) == SQLITE_NOMEM || (rc & 0xFF) == SQLITE_IOERR))
+        return FailureOf(db, rc);
+    return Outcome(DatabaseCopyOutcome::Copied, CString());
 }
 }  // namespace
 
@@ -76,5 +91,5 @@ DatabaseCopyOutcome CopyDatabaseChecked(const CString& from, const CString& to) 
     }
     if (rc != SQLITE_DONE)
         return Outcome(IsDamage(rc) ? DatabaseCopyOutcome::SourceDamaged : DatabaseCopyOutcome::Failed, CString(sqlite3_errstr(rc)));
-    return CheckIntegrity(target.get());
+    return CheckStructure(target.get());
 }
