@@ -40,6 +40,9 @@ void OtherConnection::Exec(const std::string& sql) {
 void OtherConnection::BeginLargeWrite(int rows) {
     Exec("PRAGMA cache_size = 8");
     Exec("BEGIN");
+    // Rows already stored grow, so their pages split; those pages, written
+    // first, are the first to leave the cache for the file.
+    Exec("UPDATE [ysdek] SET fxname = fxname || printf('%0100d', 0)");
     char sql[256];
     snprintf(sql, sizeof sql,
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %d) "

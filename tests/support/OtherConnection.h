@@ -20,9 +20,10 @@ public:
     void Exec(const std::string& sql);
     // Takes the file's write lock and keeps it, writing nothing.
     void HoldExclusive() { Exec("BEGIN EXCLUSIVE"); }
-    // Begins a transaction that adds `rows` chapter rows through a page
-    // cache so small that they are written into the file before the commit,
-    // under the write lock, and leaves it open.
+    // Begins a transaction that lengthens every quota row and adds `rows`
+    // chapter rows through a page cache so small that changed pages are
+    // written into the file before the commit, under the write lock, and
+    // leaves it open.
     void BeginLargeWrite(int rows);
     void Commit() { Exec("COMMIT"); }
     void Rollback() { Exec("ROLLBACK"); }
