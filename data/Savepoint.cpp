@@ -2,6 +2,9 @@
 
 CSavepoint::CSavepoint(CSqliteConnection& connection)
     : m_connection(connection), m_bOutermost(!connection.InTransaction()), m_state(Failed) {
+    // Every change starts here: it must go to the file that was opened, not
+    // to whatever another program has put at its path since.
+    if (m_bOutermost && !m_connection.IsStillSameFile()) return;
     m_strName.Format("qv_savepoint_%d", connection.EnterSavepoint());
     if (m_connection.Run("SAVEPOINT " + m_strName)) m_state = Active;
     else m_connection.LeaveSavepoint();

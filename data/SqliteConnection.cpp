@@ -5,8 +5,8 @@
 #include "sqlite3.h"
 
 namespace {
-// How long a statement waits for another process that holds the library.
-const int kBusyTimeoutMs = 2000;
+// Shown as it is when a change finds another file (or none) at the path.
+const char kFileNoLongerAtPathText[] = "定额库文件已被移动、删除或替换，修改未保存。请重新打开定额库。";
 
 std::string ToUtf8(const std::wstring& wide) {
     if (wide.empty()) return std::string();
@@ -14,6 +14,21 @@ std::string ToUtf8(const std::wstring& wide) {
     std::string utf8(static_cast<size_t>(bytes), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], bytes, nullptr, nullptr);
     return utf8;
+}
+
+// A handle that reads only the file's attributes and shares everything, so it
+// neither blocks nor is blocked by any other program; null when it fails.
+HANDLE OpenForIdentity(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    return file == INVALID_HANDLE_VALUE ? nullptr : file;
+}
+
+bool SameIdentity(HANDLE a, HANDLE b) {
+    BY_HANDLE_FILE_INFORMATION first = {}, second = {};
+    if (!GetFileInformationByHandle(a, &first) || !GetFileInformationByHandle(b, &second)) return false;
+    return first.dwVolumeSerialNumber == second.dwVolumeSerialNumber && first.nFileIndexHigh == second.nFileIndexHigh &&
+           first.nFileIndexLow == second.nFileIndexLow;
 }
 
 CString ErrorText(sqlite3* db) {
@@ -39,6 +54,9 @@ bool SingleInteger(sqlite3* db, const char* sql, long long& value) {
 
 void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+void FileHandleCloser::operator()(void* handle) const { CloseHandle(handle); }
+
+std::string SqliteFileName(const CString& path) { return ToUtf8(path.ToUtf16()); }
 
 CSqliteConnection::CSqliteConnection(sqlite3* db) : m_db(db) {}
 
@@ -57,6 +75,8 @@ std::unique_ptr<CSqliteConnection> CSqliteConnection::Open(const CString& path, 
         error = connection->m_strLastError;
         return nullptr;
     }
+    connection->m_path = widePath;
+    connection->m_openedFile.reset(OpenForIdentity(widePath));
     return connection;
 }
 
@@ -152,6 +172,18 @@ void CSqliteConnection::NoteError() {
     m_nLastErrorCode = sqlite3_extended_errcode(m_db.get());
 }
 
-bool CSqliteConnection::IsStillSameFile() { return true; }
+bool CSqliteConnection::IsStillSameFile() {
+    if (!m_openedFile) return true;  // nothing to compare with
+    FileHandle named(OpenForIdentity(m_path));
+    if (!named) {
+        // Someone holding the file without sharing is not a replacement; the
+        // statement itself will find the file busy and say so.
+        if (GetLastError() == ERROR_SHARING_VIOLATION) return true;
+    } else if (SameIdentity(m_openedFile.get(), named.get())) {
+        return true;
+    }
+    NoteError(kFileNoLongerAtPathText, kFileNoLongerAtPath);
+    return false;
+}
 
 bool CSqliteConnection::InTransaction() const { return sqlite3_get_autocommit(m_db.get()) == 0; }

@@ -1,6 +1,7 @@
 #pragma once
 // One open SQLite database file. Only the .cpp files see sqlite3.h.
 #include <memory>
+#include <string>
 
 #include "../framework/CString.h"
 #include "SqlValue.h"
@@ -15,9 +16,22 @@ struct StatementFinalizer {
     void operator()(sqlite3_stmt* statement) const;
 };
 using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+struct FileHandleCloser {
+    void operator()(void* handle) const;
+};
+using FileHandle = std::unique_ptr<void, FileHandleCloser>;
+
+// The file name SQLite takes: UTF-8.
+std::string SqliteFileName(const CString& path);
 
 class CSqliteConnection {
 public:
+    // How long a statement waits for another program that holds the library.
+    static constexpr int kBusyTimeoutMs = 2000;
+    // LastErrorCode() when the path no longer names the file opened (not an
+    // SQLite code); the noted text is then the whole message for the user.
+    static constexpr int kFileNoLongerAtPath = 0x10000;
+
     // Opens an existing library file for reading and writing; never creates
     // one. Fails (with the reason in error) for a missing, unreadable, locked,
     // truncated or non-SQLite file.
@@ -37,7 +51,7 @@ public:
 
     // Whether the library's path still names the file this connection has
     // open (not deleted, moved or replaced by another program); false with
-    // the reason noted.
+    // the reason noted (code kFileNoLongerAtPath).
     bool IsStillSameFile();
 
     bool InTransaction() const;
@@ -50,6 +64,10 @@ private:
     bool Validate(const std::wstring& path);
 
     std::unique_ptr<sqlite3, SqliteCloser> m_db;
+    std::wstring m_path;
+    // Held from Open with full sharing, so its file identity can be compared
+    // with what the path names later; null when it could not be opened.
+    FileHandle m_openedFile;
     CString m_strLastError;
     int m_nLastErrorCode = 0;
     int m_nSavepointDepth = 0;

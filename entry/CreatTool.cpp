@@ -2,24 +2,13 @@
 
 #include <memory>
 
+#include "../data/LibraryCheck.h"
 #include "../framework/App.h"
 #include "../framework/FileFind.h"
 #include "DeDialog.h"
+#include "LibraryBackup.h"
 #include "LibraryName.h"
-
-namespace {
-// Copies the library into dir + "\备份定额库"; dir is left holding the
-// backup's path, as callers expect, whether or not the copy succeeded.
-void BackUpLibrary(const CString& path, const CString& name, CString& dir, HWND owner) {
-    dir += "\\备份定额库";
-    bool folderReady = ::CreateDirectoryA(dir, nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
-    dir += "\\";
-    dir += name;
-    dir += ".mdb";
-    bool copied = folderReady && ::CopyFileA(path, dir, FALSE);
-    if (!copied) ::MessageBoxA(owner, "定额库备份失败！", "提示", MB_OK);
-}
-}  // namespace
+#include "LibraryOpenMessage.h"
 
 CreatTool::CreatTool() {}
 CreatTool::~CreatTool() {}
@@ -34,6 +23,13 @@ bool CreatTool::Creat(CString& name, CString& /*reserved*/, CString& dir, CWnd* 
         return false;
     }
     finder.Close();
+    // A file the window could not work with is refused here, before a window
+    // shows it as empty and before a backup copies it.
+    LibraryVerdict verdict = CheckLibraryFile(path);
+    if (verdict.kind != LibraryVerdict::Usable) {
+        ShowOpeningRefusal(owner, path, verdict);
+        return false;
+    }
 
     CModuleStateScope moduleState;
     std::unique_ptr<CDeDialog> dialog(new CDeDialog(path, dir, parent));

@@ -10,7 +10,7 @@ cmake -S "$top" -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i68
       -DQV_SQLITE_DIR="$QV_BUILD/sqlite" -DQV_WINEPREFIX="$QV_BUILD/wineprefix" -DQV_BUILD_BENCH=ON >/dev/null
 cmake --build "$tree"
 source "$top/scripts/wine-session.sh"
-for bench in chapters/qv_bench_chapter_open chapters/qv_bench_chapter_insert quotas/bench_quota_refill quotas/bench_find_quota; do
+for bench in chapters/qv_bench_chapter_open chapters/qv_bench_chapter_insert quotas/bench_quota_refill quotas/bench_find_quota files/qv_bench_backup; do
   echo "== $bench"
   (cd "$tree/bench/$(dirname "$bench")" && timeout 900 "$tree/wine-run.sh" "./$(basename "$bench").exe" </dev/null)
 done

@@ -96,22 +96,22 @@ TEST(ChapterInsert, AFailureChangesNothingAndIsReported) {
     const Case cases[] = {
         {"a moved row cannot be stored",
          "CREATE TRIGGER refuse_copy BEFORE INSERT ON [index] WHEN NEW.sura = '2.0.0' BEGIN SELECT RAISE(ABORT, 'copy refused'); END",
-         nullptr, "DROP TRIGGER refuse_copy", {"c1", "s11"}, ids::kMenuAddChapter, "copy refused"},
+         nullptr, "DROP TRIGGER refuse_copy", {"c1", "s11"}, ids::kMenuAddChapter, "定额库拒绝了这项修改（违反约束），修改未保存。\ncopy refused"},
         {"the moved rows cannot be deleted",
          "CREATE TRIGGER refuse_delete BEFORE DELETE ON [index] BEGIN SELECT RAISE(ABORT, 'delete refused'); END",
-         nullptr, "DROP TRIGGER refuse_delete", {"c1", "s11"}, ids::kMenuAddChapter, "delete refused"},
+         nullptr, "DROP TRIGGER refuse_delete", {"c1", "s11"}, ids::kMenuAddChapter, "定额库拒绝了这项修改（违反约束），修改未保存。\ndelete refused"},
         {"the new row cannot be stored",
          "CREATE TABLE rules(x); CREATE TRIGGER refuse_new BEFORE INSERT ON [index] WHEN NEW.sura = '1.1.1' "
          "BEGIN SELECT RAISE(ABORT, 'new row refused'); END",
-         nullptr, "DROP TRIGGER refuse_new", {"c1", "s11"}, ids::kMenuAddSubChapter, "new row refused"},
+         nullptr, "DROP TRIGGER refuse_new", {"c1", "s11"}, ids::kMenuAddSubChapter, "定额库拒绝了这项修改（违反约束），修改未保存。\nnew row refused"},
         {"a new chapter cannot be stored",
          "CREATE TRIGGER refuse_chapter BEFORE INSERT ON [index] BEGIN SELECT RAISE(ABORT, 'chapter refused'); END",
-         nullptr, "DROP TRIGGER refuse_chapter", {"c2"}, ids::kMenuAddChapter, "chapter refused"},
+         nullptr, "DROP TRIGGER refuse_chapter", {"c2"}, ids::kMenuAddChapter, "定额库拒绝了这项修改（违反约束），修改未保存。\nchapter refused"},
         {"the table cannot be read", nullptr, "ALTER TABLE [index] RENAME TO hidden",
-         "ALTER TABLE hidden RENAME TO [index]", {"c2"}, ids::kMenuAddChapter, "no such table: index"},
+         "ALTER TABLE hidden RENAME TO [index]", {"c2"}, ids::kMenuAddChapter, "定额库操作失败，修改未保存。\nno such table: index"},
         {"the row key's name cannot be learnt", nullptr,
          "ALTER TABLE [index] RENAME TO hidden; CREATE VIEW [index] AS SELECT *, abs(-9223372036854775807 - 1) AS boom FROM hidden",
-         "DROP VIEW [index]; ALTER TABLE hidden RENAME TO [index]", {"c1", "s11"}, ids::kMenuAddChapter, "integer overflow"},
+         "DROP VIEW [index]; ALTER TABLE hidden RENAME TO [index]", {"c1", "s11"}, ids::kMenuAddChapter, "定额库操作失败，修改未保存。\ninteger overflow"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

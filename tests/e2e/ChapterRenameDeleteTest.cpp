@@ -110,7 +110,7 @@ TEST(ChapterRename, AFailedUpdateKeepsTheLabelAndSaysWhy) {
         label = Robot::TreeText(tree, steps::Item(tree, {"第1章"}));
     });
     EXPECT_EQ(error, "");
-    ExpectMessage(shown, "CHECK constraint failed: length(suraname) <= 6", "Quarnvale", 0, false);
+    ExpectMessage(shown, "定额库拒绝了这项修改（违反约束），修改未保存。\nCHECK constraint failed: length(suraname) <= 6", "Quarnvale", 0, false);
     EXPECT_STREQ(label, "第1章");
     EXPECT_STREQ(library.Chapters()[0].name, "第1章");
 }
@@ -162,27 +162,26 @@ TEST(ChapterDelete, RemovesALeafAfterConfirmation) {
 TEST(ChapterDelete, AFailureKeepsTheChapterAndSaysWhy) {
     struct Case {
         const char* what;
-        bool quotaTable;
-        const char* sql;
+        const char* sql;     // on the file before it is opened
+        const char* during;  // on the file while the window is open: the quota rows cannot be read
         const char* message;
     };
     const Case cases[] = {
-        {"the delete is refused", true,
-         "CREATE TRIGGER keep BEFORE DELETE ON [index] BEGIN SELECT RAISE(ABORT, 'delete refused'); END", "delete refused"},
-        {"the quota rows cannot be read", false, nullptr, "no such table: ysdek"},
+        {"the delete is refused", "CREATE TRIGGER keep BEFORE DELETE ON [index] BEGIN SELECT RAISE(ABORT, 'delete refused'); END",
+         nullptr, "定额库拒绝了这项修改（违反约束），修改未保存。\ndelete refused"},
+        {"the quota rows cannot be read", nullptr, "ALTER TABLE ysdek RENAME TO ysdek_gone", "定额库操作失败，修改未保存。\nno such table: ysdek"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fixture::Options options;
-        options.createQuotaTable = c.quotaTable;
-        Library library({{"1.0.0", "第1章"}, {"1.1.0", "第1.1节"}}, {}, options);
+        Library library({{"1.0.0", "第1章"}, {"1.1.0", "第1.1节"}});
         if (c.sql) library.Exec(c.sql);
         std::vector<Robot::Message> shown;
         std::string outline;
         std::string error = steps::WithTree(library, [&](Robot& r, HWND tree) {
+            if (c.during) library.Exec(c.during);
             steps::Choose(r, tree, {"第1章", "第1.1节"}, ids::kMenuDelete);
             shown.push_back(r.Answer());
-            if (c.quotaTable) shown.push_back(r.Answer());
+            if (!c.during) shown.push_back(r.Answer());  // the confirmation came first
             r.NoOtherDialog(::GetParent(tree));
             outline = Robot::TreeOutline(tree);
         });
@@ -195,18 +194,17 @@ TEST(ChapterDelete, AFailureKeepsTheChapterAndSaysWhy) {
 }
 
 TEST(ChapterAdd, AFailedQuotaCheckAddsNothingAndSaysWhy) {
-    fixture::Options options;
-    options.createQuotaTable = false;
-    Library library({{"1.0.0", "第1章"}}, {}, options);
+    Library library({{"1.0.0", "第1章"}});
     Robot::Message shown;
     bool noDialog = true;
     std::string error = steps::WithTree(library, [&](Robot& r, HWND tree) {
+        library.Exec("ALTER TABLE ysdek RENAME TO ysdek_gone");  // the quota rows cannot be read
         steps::Choose(r, tree, {"第1章"}, ids::kMenuAddSubChapter);
         shown = r.Answer();
         noDialog = r.NoOtherDialog(::GetParent(tree));
     });
     EXPECT_EQ(error, "");
-    ExpectMessage(shown, "no such table: ysdek", "Quarnvale", 0, false);
+    ExpectMessage(shown, "定额库操作失败，修改未保存。\nno such table: ysdek", "Quarnvale", 0, false);
     EXPECT_TRUE(noDialog);
     EXPECT_EQ(library.ChapterCodes(), std::vector<std::string>{"1.0.0"});
 }

@@ -113,8 +113,9 @@ TEST(Creat, MissingLibraryMessageIsOwnedByTheParent) {
     EXPECT_EQ(owner, frame.Handle());
 }
 
-// Every way of closing the window ends in a byte copy of the library in
-// dir\备份定额库, replacing an older one, with dir holding its path.
+// Every way of closing the window ends in a sound copy of the library in
+// dir\备份定额库 holding the same rows, replacing an older one, with dir
+// holding its path and nothing else left in the folder.
 TEST(Creat, ClosingTheWindowBacksUpTheLibrary) {
     struct Case {
         const char* how;
@@ -144,7 +145,11 @@ TEST(Creat, ClosingTheWindowBacksUpTheLibrary) {
         EXPECT_TRUE(outcome.result);
         EXPECT_FALSE(message);
         EXPECT_STREQ(outcome.dir, library.BackupPath());
-        EXPECT_EQ(fixture::ReadFileBytes(library.BackupPath()), library.FileBytes());
+        EXPECT_EQ(fixture::IntegrityOf(library.BackupPath()), "ok");
+        EXPECT_EQ(fixture::StoredRowsText(library.BackupPath()), fixture::StoredRowsText(library.Path()));
+        auto folder = fixture::FolderContents(library.BaseDir() + "\\备份定额库");
+        ASSERT_EQ(folder.size(), 1u);
+        EXPECT_EQ(folder.begin()->first, std::string(c.name) + ".mdb");
     }
 }
 
@@ -203,9 +208,9 @@ TEST(Creat, TwoLibrariesInOneProcessAreEachBackedUp) {
     EXPECT_TRUE(two.result);
     EXPECT_STREQ(one.dir, first.BackupPath());
     EXPECT_STREQ(two.dir, second.BackupPath());
-    EXPECT_EQ(fixture::ReadFileBytes(first.BackupPath()), first.FileBytes());
-    EXPECT_EQ(fixture::ReadFileBytes(second.BackupPath()), second.FileBytes());
-    EXPECT_NE(first.FileBytes(), second.FileBytes());
+    EXPECT_EQ(fixture::StoredRowsText(first.BackupPath()), fixture::StoredRowsText(first.Path()));
+    EXPECT_EQ(fixture::StoredRowsText(second.BackupPath()), fixture::StoredRowsText(second.Path()));
+    EXPECT_NE(fixture::StoredRowsText(first.Path()), fixture::StoredRowsText(second.Path()));
     // Each window had a session of its own and let go of its library when it closed.
     EXPECT_TRUE(NobodyHolds(first.Path()));
     EXPECT_TRUE(NobodyHolds(second.Path()));

@@ -60,7 +60,7 @@ TEST(QuotaStorageFailure, AFailedInsertIsReportedAndTheDialogOpensAgainForAddAnd
         library.Exec("CREATE TRIGGER refuse BEFORE INSERT ON ysdek BEGIN SELECT RAISE(ABORT, '定额库只读'); END");
         std::string before = StoredOutline(library);
         RefusedEdit seen = RunRefusedEdit(library, command, 1, {"1-9", "新 'x' 项", "个", "100m3"});
-        ExpectDatabaseMessage(seen.message, "定额库只读");
+        ExpectDatabaseMessage(seen.message, "定额库拒绝了这项修改（违反约束），修改未保存。\n定额库只读");
         EXPECT_EQ(seen.shownAgain, "1-9|新 'x' 项|个|100m3") << command;
         EXPECT_EQ(seen.listAfter, seen.listBefore) << command;
         EXPECT_EQ(StoredOutline(library), before) << command;
@@ -72,7 +72,7 @@ TEST(QuotaStorageFailure, AFailedUpdateIsReportedAndTheDialogOpensAgain) {
     library.Exec("CREATE TRIGGER refuse BEFORE UPDATE ON ysdek BEGIN SELECT RAISE(ABORT, '定额库只读'); END");
     std::string before = StoredOutline(library);
     RefusedEdit seen = RunRefusedEdit(library, ids::kModify, 0, {"1-1", "改名", "m3", "1000m3"});
-    ExpectDatabaseMessage(seen.message, "定额库只读");
+    ExpectDatabaseMessage(seen.message, "定额库拒绝了这项修改（违反约束），修改未保存。\n定额库只读");
     EXPECT_EQ(seen.shownAgain, "1-1|改名|m3|1000m3");
     EXPECT_EQ(seen.listAfter, seen.listBefore);
     EXPECT_EQ(StoredOutline(library), before);
@@ -98,7 +98,7 @@ TEST(QuotaStorageFailure, AFailedDeleteIsReportedAndTheRowStays) {
     });
     EXPECT_EQ(outcome.robotError, "");
     EXPECT_STREQ(question.text, "确认删除该定额");
-    ExpectDatabaseMessage(message, "定额库只读");
+    ExpectDatabaseMessage(message, "定额库拒绝了这项修改（违反约束），修改未保存。\n定额库只读");
     EXPECT_EQ(listAfter, listBefore);
     EXPECT_EQ(StoredOutline(library), before);
 }
@@ -112,7 +112,7 @@ TEST(QuotaStorageFailure, AFailedLookUpStoresNothingForAddAndCopy) {
                      "(CASE WHEN denumber = '2-1' THEN abs(length(denumber) * 0 - 9223372036854775807 - 1) END)");
         std::string before = StoredOutline(library);
         RefusedEdit seen = RunRefusedEdit(library, command, 0, {"2-1", "重号", "m", "m"});
-        ExpectDatabaseMessage(seen.message, "integer overflow");
+        ExpectDatabaseMessage(seen.message, "定额库操作失败，修改未保存。\ninteger overflow");
         EXPECT_EQ(seen.shownAgain, "2-1|重号|m|m") << command;
         EXPECT_EQ(seen.listAfter, seen.listBefore) << command;
         EXPECT_EQ(StoredOutline(library), before) << command;
@@ -141,7 +141,7 @@ TEST(QuotaStorageFailure, AFailedLookUpInModifyIsReportedAndTheDialogOpensAgain)
         CloseMain(r, main);
     });
     EXPECT_EQ(outcome.robotError, "");
-    ExpectDatabaseMessage(message, "no such table: ysdek");
+    ExpectDatabaseMessage(message, "定额库操作失败，修改未保存。\nno such table: ysdek");
     EXPECT_EQ(shownAgain, "1-1|改名|m3|100m3");
 }
 

@@ -1,5 +1,4 @@
-// The quota library window itself: what it shows, the keys it swallows, and
-// how it opens on a file it cannot read as a library.
+// The quota library window itself: what it shows and the keys it swallows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,69 +122,4 @@ TEST(Window, EnterAndOrdinaryKeysInTreeAndListLeaveItOpen) {
     // Ended by Escape, not by a default OK: the backup was made.
     EXPECT_TRUE(outcome.result);
     EXPECT_STREQ(outcome.dir, library.BackupPath());
-}
-
-// A file the session cannot open still shows the window, with an empty tree
-// and list; closing it backs the file up unchanged.
-TEST(Window, FileThatIsNotALibraryOpensAnEmptyWindow) {
-    std::string randomBytes;
-    unsigned seed = 12345;
-    for (int i = 0; i < 8192; ++i) randomBytes += static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
-    Library real({{"1.0.0", "土石方工程"}, {"1.1.0", "人工土方"}}, {{"1-1", "人工挖土方", "m3", "3", "1.1.0"}});
-    std::string realBytes = real.FileBytes();
-    struct Case {
-        const char* what;
-        std::string bytes;
-    };
-    const Case cases[] = {
-        {"random bytes", randomBytes},
-        {"empty file", ""},
-        {"text file", "[index]\r\n1.0.0 土石方工程\r\n"},
-        {"library cut short", realBytes.substr(0, realBytes.size() / 2)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Library library;
-        fixture::WriteFileBytes(library.Path(), c.bytes);
-        int treeItems = -1, listRows = -1;
-        CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
-            HWND window = r.MainWindow();
-            treeItems = TreeCount(window);
-            listRows = Robot::ListCount(::GetDlgItem(window, ids::kList));
-            r.Close(window);
-            r.WaitGone(window);
-        });
-        EXPECT_EQ(outcome.robotError, "");
-        EXPECT_TRUE(outcome.result);
-        EXPECT_EQ(treeItems, 0);
-        EXPECT_EQ(listRows, 0);
-        EXPECT_TRUE(library.FileBytes() == c.bytes) << "the file was changed";
-        EXPECT_STREQ(outcome.dir, library.BackupPath());
-        EXPECT_TRUE(fixture::ReadFileBytes(library.BackupPath()) == c.bytes);
-    }
-}
-
-// Another program holds the library exclusively: the window opens empty, and
-// the backup, which cannot read the file either, says so.
-TEST(Window, LibraryLockedByAnotherProgramOpensEmptyAndItsBackupFails) {
-    Library library({{"1.0.0", "土石方工程"}});
-    std::string bytes = library.FileBytes();
-    ExclusiveLock lock(library.Path());
-    ASSERT_TRUE(lock.Held());
-    int treeItems = -1;
-    Robot::Message shown = {};
-    CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
-        HWND window = r.MainWindow(15000);  // the session retries a locked file for a few seconds
-        treeItems = TreeCount(window);
-        r.Close(window);
-        r.WaitGone(window);
-        shown = r.Answer();
-    });
-    EXPECT_EQ(outcome.robotError, "");
-    EXPECT_TRUE(outcome.result);
-    EXPECT_EQ(treeItems, 0);
-    EXPECT_STREQ(shown.text, "定额库备份失败！");
-    EXPECT_STREQ(shown.caption, "提示");
-    EXPECT_STREQ(outcome.dir, library.BackupPath());
-    EXPECT_FALSE(fixture::FileExists(library.BackupPath()));
 }

@@ -185,6 +185,115 @@ bool NobodyHolds(const CString& path) {
     return lock.Held();
 }
 
+namespace {
+// Text of one column as a test reads it; NULL as <null>, blobs as x'..'.
+std::string CellText(sqlite3_stmt* statement, int column) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_NULL:
+        return "<null>";
+    case SQLITE_INTEGER:
+        return "i:" + std::to_string(sqlite3_column_int64(statement, column));
+    case SQLITE_BLOB: {
+        const unsigned char* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
+        std::string hex = "x'";
+        char digits[3];
+        for (int i = 0; i < sqlite3_column_bytes(statement, column); ++i) {
+            snprintf(digits, sizeof digits, "%02x", bytes[i]);
+            hex += digits;
+        }
+        return hex + "'";
+    }
+    default:
+        return "t:" + std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                                  static_cast<size_t>(sqlite3_column_bytes(statement, column)));
+    }
+}
+
+// Every row of a query as lines of '|'-joined cells; errors as <error ...>.
+std::string QueryText(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) return std::string("<error ") + sqlite3_errmsg(db) + ">";
+    std::string text;
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            if (column) text += "|";
+            text += CellText(statement, column);
+        }
+        text += "\n";
+    }
+    if (rc != SQLITE_DONE) text += std::string("<error ") + sqlite3_errmsg(db) + ">";
+    sqlite3_finalize(statement);
+    return text;
+}
+
+Db OpenReadOnly(const CString& path) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(Utf8(path).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) return nullptr;
+    sqlite3_busy_timeout(raw, 5000);
+    return db;
+}
+}  // namespace
+
+std::string IntegrityOf(const CString& path) {
+    if (!FileExists(path)) return "<no file>";
+    Db db = OpenReadOnly(path);
+    if (!db) return "<cannot open>";
+    std::string text;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &statement, nullptr) != SQLITE_OK)
+        return std::string("<error ") + sqlite3_errmsg(db.get()) + ">";
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (!text.empty()) text += "\n";
+        text += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    if (rc != SQLITE_DONE) text += std::string("<error ") + sqlite3_errmsg(db.get()) + ">";
+    sqlite3_finalize(statement);
+    return text;
+}
+
+std::string StoredRowsText(const CString& path) {
+    if (!FileExists(path)) return "<no file>";
+    Db db = OpenReadOnly(path);
+    if (!db) return "<cannot open>";
+    return "[index]\n" + QueryText(db.get(), "SELECT * FROM [index] ORDER BY 1") + "[ysdek]\n" +
+           QueryText(db.get(), "SELECT * FROM [ysdek] ORDER BY 1");
+}
+
+int PageCount(const CString& path) {
+    Db db = OpenReadOnly(path);
+    if (!db) return -1;
+    std::string text = QueryText(db.get(), "PRAGMA page_count");
+    return text.compare(0, 2, "i:") == 0 ? atoi(text.c_str() + 2) : -1;
+}
+
+int RootPageOf(const CString& path, const char* table) {
+    Db db = OpenReadOnly(path);
+    if (!db) return -1;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db.get(), "SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = ?", -1, &statement, nullptr);
+    sqlite3_bind_text(statement, 1, table, -1, SQLITE_TRANSIENT);
+    int page = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : -1;
+    sqlite3_finalize(statement);
+    return page;
+}
+
+void DamagePage(const CString& path, int page) {
+    Db db = OpenReadOnly(path);
+    std::string size = db ? QueryText(db.get(), "PRAGMA page_size") : std::string();
+    db.reset();
+    ASSERT_EQ(size.compare(0, 2, "i:"), 0) << path.GetString();
+    long long pageSize = atoll(size.c_str() + 2);
+    std::string bytes = ReadFileBytes(path);
+    long long offset = (page - 1) * pageSize + (page == 1 ? 100 : 0);  // past the file header on page 1
+    ASSERT_LE(offset + 16, static_cast<long long>(bytes.size()));
+    for (int i = 0; i < 16; ++i) bytes[static_cast<size_t>(offset + i)] = static_cast<char>(0xA5 + i);
+    WriteFileBytes(path, bytes);
+}
+
 std::string ReadFileBytes(const CString& path) {
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::string();

@@ -113,4 +113,17 @@ private:
 // True when nobody in the process holds the file open (it can be opened sharing nothing).
 bool NobodyHolds(const CString& path);
 
+// What PRAGMA integrity_check says of a database file: "ok", or its findings
+// one per line (or why it could not run).
+std::string IntegrityOf(const CString& path);
+// Every row of [index] and [ysdek] of a database file, every column, in
+// row-key order, as text: what a backup must hold.
+std::string StoredRowsText(const CString& path);
+// Damages the b-tree page with this number (1 is the first) by overwriting
+// its header, as a failing disk or a stray write would.
+void DamagePage(const CString& path, int page);
+// The number of pages of the database file and the root page of a table.
+int PageCount(const CString& path);
+int RootPageOf(const CString& path, const char* table);
+
 }  // namespace fixture

@@ -1,0 +1,39 @@
+#include "LibraryBackup.h"
+
+#include "../data/DatabaseCopy.h"
+
+namespace {
+void TellBackupFailed(HWND owner) { ::MessageBoxA(owner, "定额库备份失败！", "提示", MB_OK); }
+
+void TellLibraryDamaged(HWND owner, const CString& backup) {
+    ::MessageBoxA(owner, "定额库已损坏，未替换原有备份：" + backup, "提示", MB_OK | MB_ICONSTOP);
+}
+
+// A new, empty file of a unique name in the folder; empty text when none can be made.
+CString NewTemporaryFile(const CString& folder) {
+    char name[MAX_PATH] = {};
+    if (!::GetTempFileNameA(folder, "qvb", 0, name)) return CString();
+    return CString(name);
+}
+}  // namespace
+
+void BackUpLibrary(const CString& path, const CString& name, CString& dir, HWND owner) {
+    dir += "\\备份定额库";
+    CString folder = dir;
+    bool folderReady = ::CreateDirectoryA(folder, nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
+    dir += "\\";
+    dir += name;
+    dir += ".mdb";
+    CString temporary = folderReady ? NewTemporaryFile(folder) : CString();
+    if (temporary.IsEmpty()) {
+        TellBackupFailed(owner);
+        return;
+    }
+    DatabaseCopyOutcome copy = CopyDatabaseChecked(path, temporary);
+    if (copy.kind == DatabaseCopyOutcome::Copied &&
+        ::MoveFileExA(temporary, dir, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return;
+    ::DeleteFileA(temporary);
+    if (copy.kind == DatabaseCopyOutcome::SourceDamaged) TellLibraryDamaged(owner, dir);
+    else TellBackupFailed(owner);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// The backup taken when the window has closed.
+#include <windows.h>
+
+#include "../framework/CString.h"
+
+// Backs the library at `path` up as dir + "\备份定额库\" + name + ".mdb": an
+// online copy into a temporary file beside the old backup, checked, then
+// renamed over it in one step, so that an older backup is replaced only by a
+// sound one. `dir` is left holding the backup's path, as callers expect,
+// whatever happened; a failure is told in a message box owned by `owner`.
+void BackUpLibrary(const CString& path, const CString& name, CString& dir, HWND owner);
