@@ -4,8 +4,7 @@
 
 #include <vector>
 
-#include "HostProcess.h"
-#include "HostWindow.h"
+#include "RunningHost.h"
 
 namespace crash {
 namespace {
@@ -130,6 +129,36 @@ RunResult InsertionCrash::Classify(const CString& path) const {
     return result;
 }
 
+namespace {
+double MsSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER frequency, now;
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&now);
+    return 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Opens the name dialog of 增加章节 on the first section, checking that the
+// tree shows the section the expected rows are built for.
+HWND AskForSectionName(host_window::HostWindow& window) {
+    HTREEITEM first = window.ItemAt({0, 0});
+    CString label = window.Robot().TreeText(window.Tree(), first);
+    if (label != "第1.1节") throw robot::RobotTimeout(std::string("the first section is shown as ") + label.GetString());
+    return window.OpenChapterNameDialog(first, host_window::kAddChapter);
+}
+
+// Waits for the new section in the tree; the time it took since `confirmed`.
+double WaitForSection(host_window::HostWindow& window, unsigned before, const LARGE_INTEGER& confirmed) {
+    robot::RemoteRobot& robot = window.Robot();
+    robot.WaitUntil([&] { return window.TreeCount() > before || robot.OpenMessageBox(); }, "the new section in the tree",
+                    host_window::kCommandWaitMs);
+    double ms = MsSince(confirmed);
+    if (HWND box = robot.OpenMessageBox())
+        throw robot::RobotTimeout(std::string("the add showed: ") + robot.ItemText(box, 0xFFFF).GetString());
+    return ms;
+}
+}  // namespace
+
+// Negative delays let the add finish and close the window.
 RunResult InsertionCrash::RunOnCopy(int delayMs) const {
     RunResult failed;
     fixture::Library run(LibraryOptions());
@@ -137,35 +166,23 @@ RunResult InsertionCrash::RunOnCopy(int delayMs) const {
         failed.detail = "cannot copy the library";
         return failed;
     }
-    host_process::HostProcess host(run.Name(), run.BaseDir());
-    if (!host.Started()) {
-        failed.detail = host.StartError();
-        return failed;
-    }
     double addMs = -1;
     try {
-        host_window::HostWindow window(host);
-        robot::RemoteRobot& robot = window.Robot();
-        HTREEITEM first = window.ItemAt({0, 0});
-        CString label = robot.TreeText(window.Tree(), first);
-        if (label != "第1.1节") throw robot::RobotTimeout(std::string("the first section is shown as ") + label.GetString());
+        host_window::RunningHost host(run);
+        host_window::HostWindow& window = host.Window();
         unsigned before = window.TreeCount();
-        HWND dialog = window.OpenChapterNameDialog(first, host_window::kAddChapter);
+        HWND dialog = AskForSectionName(window);
         window.ConfirmName(dialog, kNewName);
-        LARGE_INTEGER frequency, start, now;
-        ::QueryPerformanceFrequency(&frequency);
-        ::QueryPerformanceCounter(&start);
+        LARGE_INTEGER confirmed;
+        ::QueryPerformanceCounter(&confirmed);
         if (delayMs >= 0) {
             ::Sleep(static_cast<DWORD>(delayMs));  // the experiment's variable, not a wait for something
-            if (!host.Kill()) throw robot::RobotTimeout("the killed host did not end");
+            if (!host.Process().Kill()) throw robot::RobotTimeout("the killed host did not end");
         } else {
-            robot.WaitUntil([&] { return window.TreeCount() > before || robot.OpenMessageBox(); }, "the new section in the tree",
-                            host_window::kCommandWaitMs);
-            ::QueryPerformanceCounter(&now);
-            addMs = 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-            if (HWND box = robot.OpenMessageBox())
-                throw robot::RobotTimeout(std::string("the add showed: ") + robot.ItemText(box, 0xFFFF).GetString());
-            window.CloseAndWait(host);
+            addMs = WaitForSection(window, before, confirmed);
+            host.Close();
+            if (host.Process().Printed("result") != "true")
+                throw robot::RobotTimeout("the host printed: " + host.Process().Output());
         }
     } catch (const std::exception& error) {
         failed.detail = error.what();
@@ -173,12 +190,13 @@ RunResult InsertionCrash::RunOnCopy(int delayMs) const {
     }
     RunResult result = Classify(run.Path());
     result.addMs = addMs;
-    if (delayMs < 0 && result.detail.empty()) {
-        // The host ended by itself: it reports success and has backed the library up.
+    if (delayMs < 0 && result.outcome == Outcome::NewRows) {
+        // A host that ended by itself has backed the library up.
         RunResult backup = Classify(run.BackupPath());
-        if (host.Printed("result") != "true") result.detail = "the host printed: " + host.Output();
-        else if (backup.outcome != Outcome::NewRows) result.detail = "the backup holds " + std::string(OutcomeName(backup.outcome)) + " " + backup.detail;
-        if (!result.detail.empty()) result.outcome = Outcome::Damaged;
+        if (backup.outcome != Outcome::NewRows) {
+            result.outcome = Outcome::Damaged;
+            result.detail = "the backup holds " + std::string(OutcomeName(backup.outcome)) + " " + backup.detail;
+        }
     }
     return result;
 }

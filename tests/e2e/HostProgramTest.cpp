@@ -1,5 +1,7 @@
-// Two host programs with a window each on one library file: the changes of
-// one are kept by the other's, and each backs the library up on closing.
+// The module in host programs of their own, driven from the test's process:
+// one host on a name without a library; two hosts with a window each on one
+// library file, where the changes of one are kept by the other's and each
+// backs the library up on closing.
 #include <gtest/gtest.h>
 
 #include "../support/RunningHost.h"
@@ -22,6 +24,24 @@ std::string LastTopLevelLabel(RunningHost& host) {
     return top.empty() ? "<none>" : host.Window().Robot().TreeText(host.Window().Tree(), top.back()).GetString();
 }
 }  // namespace
+
+// The harness itself: a host started on a name without a library shows the
+// module's message, which the test reads and answers from its own process,
+// and then ends with the result it prints.
+TEST(HostProgram, OnAMissingLibraryShowsItsMessageAndEndsFalse) {
+    Library library;
+    host_process::HostProcess host("没有这个库", library.BaseDir());
+    ASSERT_TRUE(host.Started()) << host.StartError();
+    robot::RemoteRobot remote(host.Id());
+    robot::RemoteRobot::Message message = remote.Answer(IDOK, 15000);
+    EXPECT_STREQ(message.text, "系统中无此定额库！");
+    EXPECT_STREQ(message.caption, "提示");
+    EXPECT_FALSE(message.hasCancel);
+    ASSERT_TRUE(host.WaitExit());
+    EXPECT_EQ(host.ExitCode(), 1u);
+    EXPECT_EQ(host.Printed("result"), "false");
+    EXPECT_EQ(host.Printed("dir"), library.BaseDir().GetString());
+}
 
 // Both windows load the tree first; then one adds a chapter, then the other:
 // the second reads the first one's row from the file and numbers past it.
