@@ -26,8 +26,12 @@ TEST(Crash, HostKilledDuringOrderedInsertionLeavesOldOrNewRows) {
     for (int delay : delaysMs) {
         RunResult run = experiment.KillAfter(delay);
         printf("killed %d ms after confirming: %s%s\n", delay, crash::OutcomeName(run.outcome),
-               run.journalLeft ? " (a hot journal was rolled back)" : "");
+               run.journalLeft ? " (a hot journal was left; a new window opened on it)" : "");
         EXPECT_TRUE(run.outcome == Outcome::OldRows || run.outcome == Outcome::NewRows)
             << "killed " << delay << " ms after confirming: " << crash::OutcomeName(run.outcome) << ": " << run.detail;
+        // The window opened on a file the kill left with a journal shows every row the file then holds.
+        if (run.journalLeft) {
+            EXPECT_EQ(run.reopenedItems, static_cast<int>(run.chapterRows)) << "killed " << delay << " ms after confirming";
+        }
     }
 }

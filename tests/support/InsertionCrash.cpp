@@ -92,7 +92,6 @@ InsertionCrash::InsertionCrash() : m_master(LibraryOptions()) {
 RunResult InsertionCrash::Classify(const CString& path) const {
     RunResult result;
     result.outcome = Outcome::Damaged;
-    result.journalLeft = fixture::JournalLeft(path);
     std::string integrity = fixture::IntegrityCheck(path);  // the first reader rolls a hot journal back
     if (integrity != "ok") {
         result.detail = "integrity_check: " + integrity;
@@ -110,6 +109,7 @@ RunResult InsertionCrash::Classify(const CString& path) const {
     }
     const std::vector<fixture::TableRow>& before = m_chapters.rows;
     const std::vector<fixture::TableRow>& after = chapters.rows;
+    result.chapterRows = after.size();
     if (after == before) {
         result.outcome = Outcome::OldRows;
         return result;
@@ -158,6 +158,16 @@ double WaitForSection(host_window::HostWindow& window, unsigned before, const LA
 }
 }  // namespace
 
+namespace {
+// How many tree items a host shows for the library; it then closes.
+unsigned ItemsShownOnOpening(const fixture::Library& library) {
+    host_window::RunningHost host(library);
+    unsigned items = host.Window().TreeCount();
+    host.Close();
+    return items;
+}
+}  // namespace
+
 // Negative delays let the add finish and close the window.
 RunResult InsertionCrash::RunOnCopy(int delayMs) const {
     RunResult failed;
@@ -188,8 +198,20 @@ RunResult InsertionCrash::RunOnCopy(int delayMs) const {
         failed.detail = error.what();
         return failed;
     }
+    bool journalLeft = fixture::JournalLeft(run.Path());
+    int reopenedItems = -1;
+    if (journalLeft) {
+        try {
+            reopenedItems = static_cast<int>(ItemsShownOnOpening(run));
+        } catch (const std::exception& error) {
+            failed.detail = std::string("opening the file again: ") + error.what();
+            return failed;
+        }
+    }
     RunResult result = Classify(run.Path());
     result.addMs = addMs;
+    result.journalLeft = journalLeft;
+    result.reopenedItems = reopenedItems;
     if (delayMs < 0 && result.outcome == Outcome::NewRows) {
         // A host that ended by itself has backed the library up.
         RunResult backup = Classify(run.BackupPath());

@@ -21,6 +21,8 @@ struct RunResult {
     Outcome outcome = Outcome::RunFailed;
     bool journalLeft = false;  // a hot journal was there when the run ended
     double addMs = -1;         // uninterrupted runs: from confirming the name to the new tree item
+    int reopenedItems = -1;    // after a kill that left a journal: the tree items of a host opened on the file next
+    size_t chapterRows = 0;    // the rows of [index] the file holds afterwards
     std::string detail;        // what was wrong: a damaged file, or a run that failed before its end
 };
 
@@ -35,7 +37,8 @@ public:
 
     // Empty when the library was written and read back.
     const std::string& SetupError() const { return m_setupError; }
-    // Confirms the name, waits delayMs, and kills the host.
+    // Confirms the name, waits delayMs, and kills the host. When the kill
+    // leaves a journal, a new host opens the file first, as a user would.
     RunResult KillAfter(int delayMs) const;
     // The same add left to finish; the window is then closed and the library
     // and its backup are checked.
