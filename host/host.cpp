@@ -5,6 +5,13 @@
 // With --parent the call gets a top-level window of the host as its parent.
 // It also prints how long Creat took to show the quota library window
 // (window_ms) and how long the whole call took (elapsed_ms).
+//
+// It calls the module as a host built with Microsoft's compiler does: Creat
+// by its decorated name, strings of the host's library from a string manager
+// that counts its buffers, a window object of the host's library. Afterwards
+// it checks that every string it handed over is still sound and, once it has
+// destroyed them, that each buffer was freed exactly once; a fault is printed
+// and ends the program with exit code 3.
 #include <windows.h>
 
 #include <atomic>
@@ -12,7 +19,9 @@
 #include <cstring>
 #include <thread>
 
-#include "../entry/CreatTool.h"
+#include "CreatExport.h"
+#include "HostStringObject.h"
+#include "HostWindowObject.h"
 
 namespace {
 struct WindowSearch {
@@ -60,30 +69,59 @@ private:
 };
 }  // namespace
 
+// Prints what is wrong with a string the host handed over; true when sound.
+bool CheckString(const char* what, const HostStringObject& string) {
+    const char* problem = string.Problem();
+    if (problem) fprintf(stderr, "host: %s after the call: %s\n", what, problem);
+    return problem == nullptr;
+}
+
+bool CheckCounts() {
+    QvHostStringCounts counts = QvHostStringCountsNow();
+    bool balanced = counts.badFrees == 0 && counts.live == 0 && counts.allocations == counts.frees;
+    if (!balanced)
+        fprintf(stderr, "host: string buffers allocated %ld, freed %ld, freed wrongly %ld, left %ld\n", counts.allocations,
+                counts.frees, counts.badFrees, counts.live);
+    return balanced;
+}
+
 int main(int argc, char** argv) {
     if (argc < 3) {
         fprintf(stderr, "usage: host NAME DIR [--parent]\n");
         return 2;
     }
-    CString name(argv[1]);
-    CString reserved;
-    CString dir(argv[2]);
+    CreatExport creat;
+    if (!creat.Found()) {
+        fprintf(stderr, "host: Quarnvale.dll or its export %s not found\n", QV_CREAT_EXPORT);
+        return 2;
+    }
     HWND frame = nullptr;
     if (argc > 3 && strcmp(argv[3], "--parent") == 0)
         frame = CreateWindowExA(0, "STATIC", "Quarnvale host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    CWnd parent(frame);
-    DWORD started = GetTickCount();
     bool result;
+    bool sound = true;
     long windowMs;
+    DWORD started = GetTickCount();
     {
-        WindowWatch watch(GetCurrentThreadId());
-        result = CreatTool::Creat(name, reserved, dir, frame ? &parent : nullptr);
-        windowMs = watch.ShownAfter();
+        HostStringObject name(argv[1]);
+        HostStringObject reserved("");
+        HostStringObject dir(argv[2]);
+        HostWindowObject parent(frame);
+        {
+            WindowWatch watch(GetCurrentThreadId());
+            result = creat.Call(name.Get(), reserved.Get(), dir.Get(), frame ? parent.Get() : nullptr);
+            windowMs = watch.ShownAfter();
+        }
+        printf("result=%s\n", result ? "true" : "false");
+        printf("dir=%s\n", dir.Text());
+        if (windowMs >= 0) printf("window_ms=%ld\n", windowMs);
+        printf("elapsed_ms=%lu\n", static_cast<unsigned long>(GetTickCount() - started));
+        sound = CheckString("name", name) && sound;
+        sound = CheckString("reserved", reserved) && sound;
+        sound = CheckString("dir", dir) && sound;
     }
-    printf("result=%s\n", result ? "true" : "false");
-    printf("dir=%s\n", dir.GetString());
-    if (windowMs >= 0) printf("window_ms=%ld\n", windowMs);
-    printf("elapsed_ms=%lu\n", static_cast<unsigned long>(GetTickCount() - started));
+    sound = CheckCounts() && sound;
     if (frame) DestroyWindow(frame);
+    if (!sound) return 3;
     return result ? 0 : 1;
 }

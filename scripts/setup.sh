@@ -12,7 +12,7 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 
 packages=(g++-mingw-w64-i686-posix cmake ninja-build wine wine32:i386 xvfb xauth
           x11-apps imagemagick locales fonts-wqy-zenhei fonts-wine googletest tcl sqlite3
-          dpkg-dev ca-certificates)
+          dpkg-dev ca-certificates clang llvm)
 
 need_install() {
   for p in "${packages[@]}"; do

@@ -13,7 +13,7 @@
 #include "Harness.h"
 
 namespace {
-HMODULE Module() { return ::GetModuleHandleA("Quarnvale.dll"); }
+HMODULE Module() { return TheModule().Module(); }
 
 const IMAGE_NT_HEADERS32* Headers(HMODULE module) {
     const BYTE* base = reinterpret_cast<const BYTE*>(module);
@@ -55,12 +55,27 @@ TEST(EntryModule, ExportsExactlyTheConstructorDestructorAndCreat) {
     const DWORD* names = At<DWORD>(module, exports->AddressOfNames);
     std::set<std::string> exported;
     for (DWORD i = 0; i < exports->NumberOfNames; ++i) exported.insert(At<char>(module, names[i]));
-    // The compiler's names for CreatTool::CreatTool(), ~CreatTool() and
-    // bool CreatTool::Creat(CString&, CString&, CString&, CWnd*).
-    const std::set<std::string> expected = {"_ZN9CreatToolC1Ev", "_ZN9CreatToolD1Ev",
-                                            "_ZN9CreatTool5CreatER7CStringS1_S1_P4CWnd"};
+    // The names Microsoft's compiler gives CreatTool::CreatTool(), ~CreatTool()
+    // and bool CreatTool::Creat(CString&, CString&, CString&, CWnd*) with the
+    // host library's CString and CWnd.
+    const std::set<std::string> expected = {QV_CONSTRUCTOR_EXPORT, QV_DESTRUCTOR_EXPORT, QV_CREAT_EXPORT};
     EXPECT_EQ(exported, expected);
     for (const std::string& name : expected) EXPECT_NE(::GetProcAddress(module, name.c_str()), nullptr) << name;
+}
+
+// The host never makes a CreatTool itself, but a class derived from it would
+// call these with `this` in ECX; the constructor returns `this`.
+TEST(EntryModule, ConstructorAndDestructorTakeThisInEcx) {
+    HMODULE module = Module();
+    ASSERT_NE(module, nullptr);
+    void* constructor = reinterpret_cast<void*>(::GetProcAddress(module, QV_CONSTRUCTOR_EXPORT));
+    void* destructor = reinterpret_cast<void*>(::GetProcAddress(module, QV_DESTRUCTOR_EXPORT));
+    ASSERT_NE(constructor, nullptr);
+    ASSERT_NE(destructor, nullptr);
+    unsigned char object[16] = {0x5A, 0x5A, 0x5A, 0x5A};
+    EXPECT_EQ(QvHostCallConstructor(constructor, object), static_cast<void*>(object));
+    QvHostCallDestructor(destructor, object);
+    EXPECT_EQ(object[0], 0x5A);  // the class has no data: nothing is written
 }
 
 TEST(EntryModule, ImportsOnlyWindowsSystemDlls) {

@@ -1,11 +1,19 @@
 #pragma once
-// Calls CreatTool::Creat as a host does, with a robot script driving the window.
+// Calls Quarnvale.dll's Creat as a host built with Microsoft's compiler does
+// (by its decorated export, with the host library's strings and window
+// object), with a robot script driving the window.
 #include <functional>
 #include <string>
 
-#include "../../entry/CreatTool.h"
+#include "../../framework/CString.h"
+#include "../../host/CreatExport.h"
+#include "../../host/HostStringObject.h"
+#include "../../host/HostWindowObject.h"
 #include "../support/LibraryFixture.h"
 #include "../support/Robot.h"
+
+// The module as the tests load it, with its Creat export.
+const CreatExport& TheModule();
 
 struct CreatOutcome {
     bool result = false;
@@ -13,11 +21,14 @@ struct CreatOutcome {
     std::string robotError;  // empty when the script ran through
 };
 
+// Hands the host strings over, runs the call and the script, and fails the
+// test when a string is unsound afterwards or a buffer was freed twice or
+// leaked once they are destroyed.
 CreatOutcome RunCreat(const CString& name, const CString& dir, const std::function<void(robot::Robot&)>& script,
-                      CWnd* parent = nullptr);
+                      QvHostWindow* parent = nullptr);
 // The same for a fixture library.
 CreatOutcome RunCreat(const fixture::Library& library, const std::function<void(robot::Robot&)>& script,
-                      CWnd* parent = nullptr);
+                      QvHostWindow* parent = nullptr);
 
 // Control ids of the quota library window and its dialogs, as a user finds them.
 namespace ids {
@@ -42,7 +53,7 @@ void ResizeOuter(HWND window, int width, int height);
 }  // namespace geometry
 
 // A visible top-level window of the calling thread, as a host's frame that
-// it passes to Creat as the parent.
+// it passes to Creat as the parent (a window object of the host's library).
 class HostFrame {
 public:
     HostFrame();
@@ -50,11 +61,11 @@ public:
     HostFrame(const HostFrame&) = delete;
     HostFrame& operator=(const HostFrame&) = delete;
     HWND Handle() const { return m_hWnd; }
-    CWnd* Parent() { return &m_wnd; }
+    QvHostWindow* Parent() const { return m_object.Get(); }
 
 private:
     HWND m_hWnd;
-    CWnd m_wnd;
+    HostWindowObject m_object;
 };
 
 using fixture::ExclusiveLock;
