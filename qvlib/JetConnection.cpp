@@ -41,7 +41,11 @@ std::wstring Column(SQLHSTMT statement, SQLUSMALLINT position) {
 }
 
 // The nearest SQLite type of an ODBC SQL type.
-std::wstring SqliteTypeOf(short sqlType) {
+std::wstring SqliteTypeOf(short sqlType, const std::wstring& typeName) {
+    // The MDBTools driver gives some types by name only (SQL type 0).
+    std::wstring name = Lower(typeName);
+    if (sqlType == 0 && (name == L"bool" || name == L"boolean" || name == L"bit" || name == L"yesno")) return L"INTEGER";
+    if (sqlType == 0 && (name == L"binary" || name == L"ole" || name == L"longbinary")) return L"BLOB";
     switch (sqlType) {
     case SQL_BIT: case SQL_TINYINT: case SQL_SMALLINT: case SQL_INTEGER: case SQL_BIGINT: return L"INTEGER";
     case SQL_REAL: case SQL_FLOAT: case SQL_DOUBLE: case SQL_NUMERIC: case SQL_DECIMAL: return L"REAL";
@@ -81,10 +85,28 @@ std::wstring Braced(const std::wstring& value) {
 
 bool ReadValue(SQLHSTMT statement, SQLUSMALLINT position, const JetColumn& column, CellValue& value) {
     SQLLEN indicator = 0;
-    if (column.sqliteType == L"INTEGER") {
-        SQLBIGINT number = 0;
-        if (!Succeeded(SQLGetData(statement, position, SQL_C_SBIGINT, &number, sizeof number, &indicator))) return false;
+    if (column.sqliteType.empty()) {  // a column the caller does not want
+        value = CellValue();
+        return true;
+    }
+    if (column.sqlType == SQL_SMALLINT || column.sqlType == SQL_TINYINT) {
+        // As a short: read as a long, the driver gives negative values as unsigned ones.
+        SQLSMALLINT number = 0;
+        if (!Succeeded(SQLGetData(statement, position, SQL_C_SSHORT, &number, sizeof number, &indicator))) return false;
         value = indicator == SQL_NULL_DATA ? CellValue() : CellValue::MakeInteger(number);
+        return true;
+    }
+    if (column.sqliteType == L"INTEGER" && column.sqlType != SQL_BIGINT) {
+        // 32 bits: the widest whole number Jet stores, and a C type every driver converts to.
+        SQLINTEGER number = 0;
+        if (!Succeeded(SQLGetData(statement, position, SQL_C_SLONG, &number, sizeof number, &indicator))) return false;
+        value = indicator == SQL_NULL_DATA ? CellValue() : CellValue::MakeInteger(number);
+        return true;
+    }
+    if (column.sqliteType == L"INTEGER") {
+        wchar_t digits[32] = {};
+        if (!Succeeded(SQLGetData(statement, position, SQL_C_WCHAR, digits, sizeof digits, &indicator))) return false;
+        value = indicator == SQL_NULL_DATA ? CellValue() : CellValue::MakeInteger(_wtoi64(digits));
         return true;
     }
     if (column.sqliteType == L"REAL") {
@@ -160,7 +182,14 @@ std::unique_ptr<CJetConnection> CJetConnection::Connect(const std::wstring& path
         message = L"无法初始化 ODBC";
         return nullptr;
     }
-    std::wstring text = L"DRIVER=" + Braced(chosen) + L";DBQ=" + Braced(PathForDriver(path)) + L";";
+    // The MDBTools driver does not read a braced DBQ value, so the path goes
+    // in bare and a path that could end it and add attributes is refused.
+    std::wstring driverPath = PathForDriver(path);
+    if (driverPath.find_first_of(L";{}") != std::wstring::npos) {
+        message = L"路径中含有 ; { } 之一，不能交给 ODBC 驱动程序：" + path;
+        return nullptr;
+    }
+    std::wstring text = L"DRIVER=" + Braced(chosen) + L";DBQ=" + driverPath + L";";
     wchar_t out[1024];
     SQLSMALLINT outLength = 0;
     SQLRETURN rc = SQLDriverConnectW(connection->m_dbc, nullptr, const_cast<wchar_t*>(text.c_str()), SQL_NTS, out, 1024, &outLength,
@@ -194,17 +223,39 @@ std::wstring CJetConnection::Diagnostics(short handleType, void* handle) const {
 
 bool CJetConnection::Tables(std::vector<std::wstring>& tables, std::wstring& message) {
     tables.clear();
-    Statement statement(m_dbc);
-    wchar_t type[] = L"TABLE";
-    if (!statement.Get() || !Succeeded(SQLTablesW(statement.Get(), nullptr, 0, nullptr, 0, nullptr, 0, type, SQL_NTS))) {
-        message = L"无法列出表：" + (statement.Get() ? Diagnostics(SQL_HANDLE_STMT, statement.Get()) : L"");
+    {
+        Statement statement(m_dbc);
+        wchar_t type[] = L"TABLE";
+        if (statement.Get() && Succeeded(SQLTablesW(statement.Get(), nullptr, 0, nullptr, 0, nullptr, 0, type, SQL_NTS))) {
+            while (Succeeded(SQLFetch(statement.Get()))) {
+                std::wstring kind = Column(statement.Get(), 4);
+                if (kind.empty() || Lower(kind) == L"table") tables.push_back(Column(statement.Get(), 3));
+            }
+            return true;
+        }
+    }
+    // A driver without SQLTablesW (the Unicode MDBTools driver): the file's
+    // own catalogue lists its tables, type 1 being a local table.
+    std::vector<JetColumn> columns;
+    if (!Columns(L"MSysObjects", columns, message)) return false;
+    int nameColumn = -1, typeColumn = -1;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        columns[i].sqliteType.clear();  // not read: the driver mishandles some of its binary columns
+        if (Lower(columns[i].name) == L"name") nameColumn = static_cast<int>(i), columns[i].sqliteType = L"TEXT";
+        if (Lower(columns[i].name) == L"type") typeColumn = static_cast<int>(i), columns[i].sqliteType = L"INTEGER";
+    }
+    if (nameColumn < 0 || typeColumn < 0) {
+        message = L"无法列出文件中的表";
         return false;
     }
-    while (Succeeded(SQLFetch(statement.Get()))) {
-        std::wstring kind = Column(statement.Get(), 4);
-        if (kind.empty() || Lower(kind) == L"table") tables.push_back(Column(statement.Get(), 3));
-    }
-    return true;
+    return ReadRows(L"MSysObjects", columns, [&](TableRow& row) {
+        const CellValue& type = row[static_cast<size_t>(typeColumn)];
+        const CellValue& name = row[static_cast<size_t>(nameColumn)];
+        if (type.kind == CellValue::Integer && type.integer == 1 && name.kind == CellValue::Text &&
+            Lower(name.text).compare(0, 4, L"msys") != 0)
+            tables.push_back(name.text);
+        return true;
+    }, message);
 }
 
 bool CJetConnection::Columns(const std::wstring& table, std::vector<JetColumn>& columns, std::wstring& message) {
@@ -224,7 +275,7 @@ bool CJetConnection::Columns(const std::wstring& table, std::vector<JetColumn>& 
         SQLGetData(statement.Get(), 5, SQL_C_SSHORT, &type, sizeof type, &length);
         column.sqlType = type;
         column.typeName = Column(statement.Get(), 6);
-        column.sqliteType = SqliteTypeOf(type);
+        column.sqliteType = SqliteTypeOf(type, column.typeName);
         columns.push_back(column);
     }
     return true;
@@ -237,9 +288,9 @@ bool CJetConnection::CountRows(const std::wstring& table, long long& count, std:
         message = L"无法统计表 " + table + L" 的行数：" + (statement.Get() ? Diagnostics(SQL_HANDLE_STMT, statement.Get()) : L"");
         return false;
     }
-    SQLBIGINT value = 0;
+    SQLINTEGER value = 0;
     SQLLEN length = 0;
-    if (!Succeeded(SQLGetData(statement.Get(), 1, SQL_C_SBIGINT, &value, sizeof value, &length))) return false;
+    if (!Succeeded(SQLGetData(statement.Get(), 1, SQL_C_SLONG, &value, sizeof value, &length))) return false;
     count = value;
     return true;
 }

@@ -14,7 +14,7 @@ struct JetColumn {
     std::wstring name;
     short sqlType = 0;      // the ODBC SQL type
     std::wstring typeName;  // as the driver names it
-    std::wstring sqliteType;  // INTEGER, REAL, TEXT or BLOB
+    std::wstring sqliteType;  // INTEGER, REAL, TEXT or BLOB; empty: not read
 };
 
 class CJetConnection {
