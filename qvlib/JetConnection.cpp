@@ -89,18 +89,15 @@ bool ReadValue(SQLHSTMT statement, SQLUSMALLINT position, const JetColumn& colum
         value = CellValue();
         return true;
     }
-    if (column.sqlType == SQL_SMALLINT || column.sqlType == SQL_TINYINT) {
-        // As a short: read as a long, the driver gives negative values as unsigned ones.
-        SQLSMALLINT number = 0;
-        if (!Succeeded(SQLGetData(statement, position, SQL_C_SSHORT, &number, sizeof number, &indicator))) return false;
-        value = indicator == SQL_NULL_DATA ? CellValue() : CellValue::MakeInteger(number);
-        return true;
-    }
     if (column.sqliteType == L"INTEGER" && column.sqlType != SQL_BIGINT) {
         // 32 bits: the widest whole number Jet stores, and a C type every driver converts to.
         SQLINTEGER number = 0;
         if (!Succeeded(SQLGetData(statement, position, SQL_C_SLONG, &number, sizeof number, &indicator))) return false;
-        value = indicator == SQL_NULL_DATA ? CellValue() : CellValue::MakeInteger(number);
+        // The MDBTools driver gives a negative 16-bit Integer as its unsigned
+        // value (and converts to no 16-bit C type): take the sign back.
+        long long whole = number;
+        if (column.sqlType == SQL_SMALLINT && whole > 32767 && whole < 65536) whole -= 65536;
+        value = indicator == SQL_NULL_DATA ? CellValue() : CellValue::MakeInteger(whole);
         return true;
     }
     if (column.sqliteType == L"INTEGER") {
