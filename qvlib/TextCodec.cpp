@@ -36,6 +36,9 @@ std::wstring WideFromUtf8(const std::string& utf8) {
 std::string GbkFromWide(const std::wstring& wide) { return Narrow(kGbk, wide, nullptr); }
 
 bool FitsGbk(const std::wstring& wide) {
+    bool ascii = true;
+    for (wchar_t ch : wide) ascii = ascii && ch < 0x80;
+    if (ascii) return true;  // most codes, numbers and units; no conversion needed
     BOOL lossy = FALSE;
     std::string gbk = Narrow(kGbk, wide, &lossy);
     // A character that converts without the default one must also come back as itself.
