@@ -13,6 +13,8 @@ as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
 packages=(g++-mingw-w64-i686-posix cmake ninja-build wine wine32:i386 xvfb xauth
           x11-apps imagemagick locales fonts-wqy-zenhei fonts-wine googletest tcl sqlite3
           dpkg-dev ca-certificates clang llvm)
+# qvlib import-jet: Wine's odbc32 forwards to the 32-bit unixODBC and the MDBTools driver.
+packages+=(libodbc2:i386 libodbcinst2:i386 odbc-mdbtools:i386 mdbtools)
 
 need_install() {
   for p in "${packages[@]}"; do
@@ -28,6 +30,12 @@ fi
 if need_install; then
   as_root apt-get update -q
   DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -q --no-install-recommends "${packages[@]}"
+fi
+
+# The Unicode build of the MDBTools driver, as the Access driver Wine's odbc32 can reach.
+if ! grep -q '^\[MDBToolsW\]' /etc/odbcinst.ini 2>/dev/null; then
+  printf '[MDBToolsW]\nDescription=MDBTools (Unicode)\nDriver=libmdbodbcW.so\nSetup=libmdbodbcW.so\nFileUsage=1\n' |
+    as_root tee -a /etc/odbcinst.ini >/dev/null
 fi
 
 # zh_CN.UTF-8 makes Wine use code page 936.

@@ -1,0 +1,108 @@
+// import-jet and check on 20,000 chapter rows and 200,000 quota items, each
+// as a ratio against a floor measured in the same run:
+// - import-jet against the same ODBC read of both tables alone plus the same
+//   rows inserted into a new library in one transaction;
+// - check against one SELECT * of both tables.
+//   qvlib-bench.exe ACCESS.mdb WORKDIR
+#include <windows.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "../../data/LibraryCreator.h"
+#include "../../qvlib/Console.h"
+#include "../../qvlib/JetConnection.h"
+#include "../../qvlib/JetImport.h"
+#include "../../qvlib/LibraryChecker.h"
+#include "../../qvlib/LibraryFile.h"
+#include "../BenchTiming.h"
+#include "sqlite3.h"
+
+namespace {
+const int kRuns = 3;
+
+bool ReadJet(CJetConnection& jet, const wchar_t* table, TableData& data) {
+    std::vector<JetColumn> columns;
+    std::wstring message;
+    if (!jet.Columns(table, columns, message)) return false;
+    data = TableData();
+    for (const JetColumn& c : columns) data.columns.push_back({c.name, c.sqliteType});
+    return jet.ReadRows(table, columns, [&](TableRow& row) { data.rows.push_back(row); return true; }, message);
+}
+
+// The floor of the import: reading both tables, then writing the same rows.
+double FloorImport(const std::wstring& source, const std::wstring& target) {
+    std::wstring message;
+    double start = NowMs();
+    std::unique_ptr<CJetConnection> jet = CJetConnection::Connect(source, L"", message);
+    TableData chapters, quotas;
+    if (!jet || !ReadJet(*jet, L"index", chapters) || !ReadJet(*jet, L"ysdek", quotas)) return -1;
+    CString error;
+    std::unique_ptr<CLibraryCreator> creator = CLibraryCreator::Create(target, chapters.columns, quotas.columns, error);
+    if (!creator) return -1;
+    for (const TableRow& row : chapters.rows) creator->AddChapterRow(row);
+    for (const TableRow& row : quotas.rows) creator->AddQuotaRow(row);
+    if (!creator->Commit()) return -1;
+    return NowMs() - start;
+}
+
+// The floor of the check: one SELECT * of each table, every value read.
+double FloorSelect(const std::wstring& library) {
+    double start = NowMs();
+    sqlite3* db = nullptr;
+    std::string path(library.begin(), library.end());
+    if (sqlite3_open16(library.c_str(), &db) != SQLITE_OK) return -1;
+    long long values = 0;
+    for (const char* sql : {"SELECT * FROM [index]", "SELECT * FROM [ysdek]"}) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+        int columns = sqlite3_column_count(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            for (int c = 0; c < columns; ++c) values += sqlite3_column_bytes16(statement, c) > 0;
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return values > 0 ? NowMs() - start : -1;
+}
+
+double Check(const std::wstring& library, size_t& findings) {
+    double start = NowMs();
+    std::wstring message;
+    std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(library, message);
+    LibraryContents contents;
+    if (!file || !file->Read(contents, message)) return -1;
+    findings = CLibraryChecker::Check(contents).size();
+    return NowMs() - start;
+}
+}  // namespace
+
+int main() {
+    int count = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (count != 3) {
+        fprintf(stderr, "usage: qvlib-bench ACCESS.mdb WORKDIR\n");
+        return 2;
+    }
+    std::wstring source = argv[1], work = argv[2];
+    CConsole console;
+    std::vector<double> floors, imports, selects, checks;
+    size_t findings = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        std::wstring floorTarget = work + L"\\floor-" + std::to_wstring(run) + L".mdb";
+        std::wstring importTarget = work + L"\\import-" + std::to_wstring(run) + L".mdb";
+        DeleteFileW(floorTarget.c_str());
+        DeleteFileW(importTarget.c_str());
+        floors.push_back(FloorImport(source, floorTarget));
+        double start = NowMs();
+        int code = CJetImport::Run(source, importTarget, L"", console);
+        imports.push_back(code == 0 ? NowMs() - start : -1);
+        selects.push_back(FloorSelect(importTarget));
+        checks.push_back(Check(importTarget, findings));
+    }
+    double floor = Median(floors), import = Median(imports), select = Median(selects), check = Median(checks);
+    printf("import-jet: %.0f ms, floor (ODBC read + insert in one transaction) %.0f ms: %.2fx (at most 1.3x)\n", import, floor,
+           import / floor);
+    printf("check: %.0f ms, floor (SELECT * of both tables) %.0f ms: %.2fx (at most 2x); %u findings\n", check, select,
+           check / select, static_cast<unsigned>(findings));
+    return 0;
+}

@@ -1,0 +1,181 @@
+#include "LibraryCreator.h"
+
+#include <windows.h>
+
+#include "LibrarySchema.h"
+#include "sqlite3.h"
+
+namespace {
+std::string Utf8(const std::wstring& wide) {
+    if (wide.empty()) return std::string();
+    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &out[0], bytes, nullptr, nullptr);
+    return out;
+}
+
+// A column name as an identifier that cannot change the statement.
+std::string Identifier(const std::wstring& name) {
+    std::string quoted("\"");
+    for (char ch : Utf8(name)) {
+        if (ch == '"') quoted += '"';
+        quoted += ch;
+    }
+    return quoted + "\"";
+}
+
+// Only the four storage classes are written as column types.
+const char* TypeName(const std::wstring& type) {
+    if (type == L"INTEGER") return "INTEGER";
+    if (type == L"REAL") return "REAL";
+    if (type == L"BLOB") return "BLOB";
+    return "TEXT";
+}
+
+std::string TableSql(const char* table, const std::vector<ColumnDef>& columns) {
+    std::string sql = std::string("CREATE TABLE ") + table + "(";
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0) sql += ", ";
+        sql += Identifier(columns[i].name);
+        // The row key is numbered by the database and gives the stored order.
+        sql += i == 0 ? " INTEGER PRIMARY KEY AUTOINCREMENT" : std::string(" ") + TypeName(columns[i].type);
+    }
+    return sql + ")";
+}
+
+bool HasColumn(const std::vector<ColumnDef>& columns, const wchar_t* name) {
+    for (const ColumnDef& c : columns)
+        if (_wcsicmp(c.name.c_str(), name) == 0) return true;
+    return false;
+}
+}  // namespace
+
+std::vector<ColumnDef> CLibraryCreator::ChapterColumns() {
+    return {{L"编号", L"INTEGER"}, {L"sura", L"TEXT"}, {L"suraname", L"TEXT"}};
+}
+
+std::vector<ColumnDef> CLibraryCreator::QuotaColumns() {
+    return {{L"编号", L"INTEGER"}, {L"denumber", L"TEXT"}, {L"fxname", L"TEXT"},
+            {L"danw", L"TEXT"},    {L"unitcode", L"INTEGER"}, {L"sura", L"TEXT"}};
+}
+
+std::unique_ptr<CLibraryCreator> CLibraryCreator::Create(const std::wstring& path, const std::vector<ColumnDef>& chapterColumns,
+                                                         const std::vector<ColumnDef>& quotaColumns, CString& error) {
+    if (chapterColumns.empty() || quotaColumns.empty()) {
+        error = "a table needs its row key";
+        return nullptr;
+    }
+    // The empty file is made first and only if nothing is there, so an
+    // existing file is never taken over, nor deleted when creating fails.
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS ? "file exists" : "cannot create the file";
+        return nullptr;
+    }
+    CloseHandle(file);
+    std::unique_ptr<CLibraryCreator> creator(new CLibraryCreator());
+    creator->m_path = path;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(Utf8(path).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    creator->m_db.reset(raw);
+    if (rc != SQLITE_OK) {
+        error = raw ? CString::FromUtf16(static_cast<const wchar_t*>(sqlite3_errmsg16(raw))) : CString("out of memory");
+        creator->Discard();
+        return nullptr;
+    }
+    std::string quotaIndex;
+    if (HasColumn(quotaColumns, L"sura") && HasColumn(quotaColumns, L"denumber"))
+        quotaIndex = std::string("CREATE INDEX ysdek_sura_denumber ON ") + schema::kQuotaTable + "(sura, denumber)";
+    bool ok = creator->Exec("PRAGMA journal_mode=DELETE") && creator->Exec("BEGIN") &&
+              creator->Exec(TableSql(schema::kChapterTable, chapterColumns)) &&
+              creator->Exec(TableSql(schema::kQuotaTable, quotaColumns)) && (quotaIndex.empty() || creator->Exec(quotaIndex));
+    if (ok) {
+        creator->m_chapterInsert = creator->PrepareInsert(schema::kChapterTable, chapterColumns.size());
+        creator->m_quotaInsert = creator->PrepareInsert(schema::kQuotaTable, quotaColumns.size());
+        ok = creator->m_chapterInsert && creator->m_quotaInsert;
+    }
+    if (!ok) {
+        error = creator->m_strError;
+        creator->Discard();
+        return nullptr;
+    }
+    return creator;
+}
+
+CLibraryCreator::~CLibraryCreator() {
+    // Not committed: the transaction rolls back with the connection, and the
+    // half-made file is not left behind.
+    if (m_db) Discard();
+}
+
+bool CLibraryCreator::Exec(const std::string& sql) {
+    if (sqlite3_exec(m_db.get(), sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    NoteError();
+    return false;
+}
+
+void CLibraryCreator::NoteError() {
+    m_strError = CString::FromUtf16(static_cast<const wchar_t*>(sqlite3_errmsg16(m_db.get())));
+}
+
+StatementHandle CLibraryCreator::PrepareInsert(const char* table, size_t columns) {
+    std::string sql = std::string("INSERT INTO ") + table + " VALUES(";
+    for (size_t i = 0; i < columns; ++i) sql += i == 0 ? "?" : ",?";
+    sql += ")";
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db.get(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) NoteError();
+    return StatementHandle(raw);
+}
+
+bool CLibraryCreator::AddRow(sqlite3_stmt* insert, const TableRow& row) {
+    if (!insert) return false;
+    if (static_cast<int>(row.size()) != sqlite3_bind_parameter_count(insert)) {
+        m_strError = "row does not match the table's columns";
+        return false;
+    }
+    sqlite3_reset(insert);
+    for (size_t i = 0; i < row.size(); ++i) {
+        int position = static_cast<int>(i) + 1;
+        const CellValue& value = row[i];
+        int rc = SQLITE_OK;
+        switch (value.kind) {
+        case CellValue::Null: rc = sqlite3_bind_null(insert, position); break;
+        case CellValue::Integer: rc = sqlite3_bind_int64(insert, position, value.integer); break;
+        case CellValue::Real: rc = sqlite3_bind_double(insert, position, value.real); break;
+        case CellValue::Text:
+            rc = sqlite3_bind_text16(insert, position, value.text.data(), static_cast<int>(value.text.size() * sizeof(wchar_t)), SQLITE_STATIC);
+            break;
+        case CellValue::Blob:
+            rc = sqlite3_bind_blob(insert, position, value.blob.data(), static_cast<int>(value.blob.size()), SQLITE_STATIC);
+            break;
+        }
+        if (rc != SQLITE_OK) {
+            NoteError();
+            return false;
+        }
+    }
+    int rc = sqlite3_step(insert);
+    sqlite3_reset(insert);
+    sqlite3_clear_bindings(insert);
+    if (rc == SQLITE_DONE) return true;
+    NoteError();
+    return false;
+}
+
+bool CLibraryCreator::Commit() {
+    m_chapterInsert.reset();
+    m_quotaInsert.reset();
+    if (!Exec("COMMIT")) return false;
+    m_db.reset();
+    return true;
+}
+
+void CLibraryCreator::Discard() {
+    m_chapterInsert.reset();
+    m_quotaInsert.reset();
+    m_db.reset();
+    if (!m_path.empty()) {
+        DeleteFileW(m_path.c_str());
+        DeleteFileW((m_path + L"-journal").c_str());
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Reads a whole quota library file: both tables, every column, every row in
+// stored order, values as the file holds them.
+#include <memory>
+#include <string>
+
+#include "../data/SqliteConnection.h"
+#include "../data/TableData.h"
+
+struct LibraryContents {
+    TableData chapters;  // [index]
+    TableData quotas;    // [ysdek]
+};
+
+class CLibraryFile {
+public:
+    // Opens an existing library; refuses (with a message for the user) a
+    // missing file, an Access file, a file that is not a library, one that
+    // lacks a table or the columns the module reads, or a path GBK cannot name.
+    static std::unique_ptr<CLibraryFile> Open(const std::wstring& path, std::wstring& message);
+    // Both tables; unless told otherwise, refuses tables without the columns the module reads.
+    bool Read(LibraryContents& contents, std::wstring& message, bool requireModuleColumns = true);
+    CSqliteConnection& Connection() { return *m_connection; }
+    const std::wstring& Path() const { return m_path; }
+
+private:
+    CLibraryFile() = default;
+    bool ReadTable(const char* table, TableData& data, std::wstring& message);
+
+    std::wstring m_path;
+    std::unique_ptr<CSqliteConnection> m_connection;
+};
+
+// What the first bytes of a file say it is.
+enum class FileKind { Missing, Unreadable, Sqlite, Access, Other };
+FileKind KindOfFile(const std::wstring& path);

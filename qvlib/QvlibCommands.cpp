@@ -1,0 +1,236 @@
+#include "QvlibCommands.h"
+
+#include <windows.h>
+
+#include "../data/LibraryCreator.h"
+#include "ChapterOrderRepair.h"
+#include "ChapterPlacement.h"
+#include "CsvWriter.h"
+#include "FileOutput.h"
+#include "FindingReport.h"
+#include "JetImport.h"
+#include "LibraryChecker.h"
+#include "LibraryFile.h"
+#include "LibraryRepairer.h"
+#include "SeedTextParser.h"
+#include "SeedTextWriter.h"
+
+namespace {
+const wchar_t kHelp[] =
+    L"qvlib：定额库工具\n"
+    L"\n"
+    L"用法：\n"
+    L"  qvlib create 定额库.mdb [--from 文本.txt]\n"
+    L"      新建一个空的定额库（表 [index]、[ysdek]），或按可读文本的内容新建；文件已存在时拒绝。\n"
+    L"  qvlib export 定额库.mdb [文本.txt]\n"
+    L"      把整个定额库写成可读文本（UTF-8，按存放顺序）；不给文件名时写到标准输出。\n"
+    L"  qvlib export --csv 定额库.mdb 文件夹\n"
+    L"      在文件夹中写出 index.csv 和 ysdek.csv（所有列，带 BOM 的 UTF-8）。\n"
+    L"  qvlib check 定额库.mdb [--json]\n"
+    L"      只读检查定额库是否符合窗口依赖的规则，逐条列出问题（--json：以 JSON 输出）。\n"
+    L"  qvlib repair 定额库.mdb\n"
+    L"      把存放在别的章之后的节、子目移回其章节之后（先在旁边做备份 .bak-日期-时间）；其余问题只报告。\n"
+    L"  qvlib import-jet Access文件.mdb 定额库.mdb [--driver 驱动名称]\n"
+    L"      通过 ODBC 读取 Access 定额库，无损地写成新的定额库，并逐行校验。\n"
+    L"  qvlib --help\n"
+    L"\n"
+    L"退出码：0 成功；1 检查发现问题；2 用法错误或文件无法使用（此时不写任何文件）。\n";
+
+struct Arguments {
+    std::vector<std::wstring> positional;
+    std::vector<std::pair<std::wstring, std::wstring>> options;  // name, value (empty for a flag)
+    std::wstring unknown;
+};
+
+// Splits the arguments after the command; `valued` lists the options that take a value.
+Arguments Parse(const std::vector<std::wstring>& args, const std::vector<std::wstring>& flags, const std::vector<std::wstring>& valued) {
+    Arguments parsed;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::wstring& arg = args[i];
+        if (arg.compare(0, 2, L"--") != 0) {
+            parsed.positional.push_back(arg);
+            continue;
+        }
+        bool known = false;
+        for (const std::wstring& flag : flags)
+            if (arg == flag) parsed.options.push_back({arg, L""}), known = true;
+        for (const std::wstring& option : valued) {
+            if (arg == option) {
+                known = true;
+                if (i + 1 >= args.size()) parsed.unknown = arg + L" 需要一个值";
+                else parsed.options.push_back({arg, args[++i]});
+            }
+        }
+        if (!known && parsed.unknown.empty()) parsed.unknown = L"未知选项 " + arg;
+    }
+    return parsed;
+}
+
+bool Has(const Arguments& parsed, const wchar_t* name, std::wstring* value = nullptr) {
+    for (const auto& option : parsed.options) {
+        if (option.first == name) {
+            if (value) *value = option.second;
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+int CQvlibCommands::Run(const std::vector<std::wstring>& args) {
+    if (args.empty()) return Usage(L"缺少命令");
+    const std::wstring& command = args[0];
+    if (command == L"--help" || command == L"-h" || command == L"/?" || command == L"help") return Help();
+    if (command == L"create") return Create(args);
+    if (command == L"export") return Export(args);
+    if (command == L"check") return Check(args);
+    if (command == L"repair") return Repair(args);
+    if (command == L"import-jet") return ImportJet(args);
+    return Usage(L"未知命令 " + command);
+}
+
+int CQvlibCommands::Help() {
+    m_console.Out(kHelp);
+    return 0;
+}
+
+int CQvlibCommands::Usage(const std::wstring& message) {
+    m_console.Err(L"qvlib：" + message + L"\n用 qvlib --help 查看全部命令。\n");
+    return 2;
+}
+
+int CQvlibCommands::Refuse(const std::wstring& command, const std::wstring& message) {
+    m_console.Err(L"qvlib " + command + L"：" + message + L"\n");
+    return 2;
+}
+
+int CQvlibCommands::Create(const std::vector<std::wstring>& args) {
+    Arguments parsed = Parse(args, {}, {L"--from"});
+    if (!parsed.unknown.empty()) return Usage(parsed.unknown);
+    if (parsed.positional.size() != 1) return Usage(L"create 需要一个定额库路径");
+    const std::wstring& library = parsed.positional[0];
+    std::wstring source, message;
+    LibraryContents contents;
+    contents.chapters.columns = CLibraryCreator::ChapterColumns();
+    contents.quotas.columns = CLibraryCreator::QuotaColumns();
+    if (Has(parsed, L"--from", &source)) {
+        std::string text;
+        if (!ReadWholeFile(source, text, message)) return Refuse(L"create", message);
+        if (!CSeedTextParser::Parse(text, contents, message)) return Refuse(L"create", source + L"：" + message);
+    }
+    if (PathExists(library)) return Refuse(L"create", L"文件已存在，未改动：" + library);
+    bool folderExisted = PathExists(library.substr(0, library.find_last_of(L"\\/") == std::wstring::npos ? 0 : library.find_last_of(L"\\/")));
+    if (!PrepareLibraryFolder(library, message)) return Refuse(L"create", message);
+    CString error;
+    std::unique_ptr<CLibraryCreator> creator =
+        CLibraryCreator::Create(library, contents.chapters.columns, contents.quotas.columns, error);
+    bool ok = creator != nullptr;
+    for (size_t i = 0; ok && i < contents.chapters.rows.size(); ++i) ok = creator->AddChapterRow(contents.chapters.rows[i]);
+    for (size_t i = 0; ok && i < contents.quotas.rows.size(); ++i) ok = creator->AddQuotaRow(contents.quotas.rows[i]);
+    ok = ok && creator->Commit();
+    if (!ok) {
+        if (creator) {
+            error = creator->LastError();
+            creator->Discard();
+        }
+        if (!folderExisted) RemoveDirectoryW(library.substr(0, library.find_last_of(L"\\/")).c_str());
+        return Refuse(L"create", L"无法创建定额库 " + library + L"：" + error.ToUtf16());
+    }
+    m_console.Out(L"已创建定额库 " + library + L"：" + std::to_wstring(contents.chapters.rows.size()) + L" 个章节，" +
+                  std::to_wstring(contents.quotas.rows.size()) + L" 条定额\n");
+    return 0;
+}
+
+int CQvlibCommands::Export(const std::vector<std::wstring>& args) {
+    Arguments parsed = Parse(args, {L"--csv"}, {});
+    if (!parsed.unknown.empty()) return Usage(parsed.unknown);
+    if (Has(parsed, L"--csv")) {
+        if (parsed.positional.size() != 2) return Usage(L"export --csv 需要定额库路径和文件夹");
+        return ExportCsv(parsed.positional[0], parsed.positional[1]);
+    }
+    if (parsed.positional.empty() || parsed.positional.size() > 2) return Usage(L"export 需要定额库路径，可再给一个文本文件名");
+    std::wstring message;
+    std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(parsed.positional[0], message);
+    LibraryContents contents;
+    if (!file || !file->Read(contents, message)) return Refuse(L"export", message);
+    if (contents.chapters.columns.size() > 3 || contents.quotas.columns.size() > 6)
+        m_console.Err(L"注意：可读文本只含窗口使用的列，其余的列请用 export --csv 导出\n");
+    std::string text = CSeedTextWriter::Write(contents);
+    if (parsed.positional.size() == 1) {
+        m_console.OutBytes(text);
+        return 0;
+    }
+    if (!WriteNewFile(parsed.positional[1], text, message)) return Refuse(L"export", message);
+    m_console.Out(L"已导出到 " + parsed.positional[1] + L"\n");
+    return 0;
+}
+
+int CQvlibCommands::ExportCsv(const std::wstring& library, const std::wstring& folder) {
+    std::wstring message;
+    std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(library, message);
+    LibraryContents contents;
+    if (!file || !file->Read(contents, message)) return Refuse(L"export", message);
+    std::wstring chapters = folder + L"\\index.csv", quotas = folder + L"\\ysdek.csv";
+    if (PathExists(chapters) || PathExists(quotas)) return Refuse(L"export", L"文件夹中已有 index.csv 或 ysdek.csv，未覆盖：" + folder);
+    bool created = false;
+    if (!PathExists(folder)) {
+        if (!CreateDirectoryW(folder.c_str(), nullptr)) return Refuse(L"export", L"无法创建文件夹：" + folder);
+        created = true;
+    }
+    if (!WriteNewFile(chapters, CCsvWriter::Write(contents.chapters), message) ||
+        !WriteNewFile(quotas, CCsvWriter::Write(contents.quotas), message)) {
+        DeleteFileW(chapters.c_str());
+        if (created) RemoveDirectoryW(folder.c_str());
+        return Refuse(L"export", message);
+    }
+    m_console.Out(L"已导出 " + chapters + L" 和 " + quotas + L"\n");
+    return 0;
+}
+
+int CQvlibCommands::Check(const std::vector<std::wstring>& args) {
+    Arguments parsed = Parse(args, {L"--json"}, {});
+    if (!parsed.unknown.empty()) return Usage(parsed.unknown);
+    if (parsed.positional.size() != 1) return Usage(L"check 需要一个定额库路径");
+    std::wstring message;
+    std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(parsed.positional[0], message);
+    LibraryContents contents;
+    if (!file || !file->Read(contents, message)) return Refuse(L"check", message);
+    std::vector<Finding> findings = CLibraryChecker::Check(contents);
+    if (Has(parsed, L"--json")) m_console.OutBytes(CFindingReport::Json(parsed.positional[0], findings));
+    else m_console.Out(CFindingReport::Text(findings));
+    return findings.empty() ? 0 : 1;
+}
+
+int CQvlibCommands::Repair(const std::vector<std::wstring>& args) {
+    Arguments parsed = Parse(args, {}, {});
+    if (!parsed.unknown.empty()) return Usage(parsed.unknown);
+    if (parsed.positional.size() != 1) return Usage(L"repair 需要一个定额库路径");
+    std::wstring message;
+    std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(parsed.positional[0], message);
+    LibraryContents contents;
+    if (!file || !file->Read(contents, message)) return Refuse(L"repair", message);
+    std::vector<size_t> order = CChapterOrderRepair::Plan(CChapterPlacement::CodesOf(contents.chapters));
+    size_t moved = 0;
+    for (size_t i = 0; i < order.size(); ++i)
+        if (order[i] != i) ++moved;
+    if (moved == 0) {
+        m_console.Out(L"没有存放在别处的节或子目，定额库未改动\n");
+    } else {
+        std::wstring backup;
+        if (!CLibraryRepairer::Apply(*file, contents, order, backup, message)) return Refuse(L"repair", message);
+        m_console.Out(L"已把 " + std::to_wstring(moved) + L" 行移回其章节之后，备份：" + backup + L"\n");
+        if (!file->Read(contents, message)) return Refuse(L"repair", message);
+    }
+    std::vector<Finding> remaining = CLibraryChecker::Check(contents);
+    if (!remaining.empty()) m_console.Out(L"以下问题需要人工处理，未作改动：\n" + CFindingReport::Text(remaining));
+    return remaining.empty() ? 0 : 1;
+}
+
+int CQvlibCommands::ImportJet(const std::vector<std::wstring>& args) {
+    Arguments parsed = Parse(args, {}, {L"--driver"});
+    if (!parsed.unknown.empty()) return Usage(parsed.unknown);
+    if (parsed.positional.size() != 2) return Usage(L"import-jet 需要 Access 文件路径和新定额库路径");
+    std::wstring driver;
+    Has(parsed, L"--driver", &driver);
+    return CJetImport::Run(parsed.positional[0], parsed.positional[1], driver, m_console);
+}

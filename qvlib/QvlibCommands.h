@@ -1,0 +1,26 @@
+#pragma once
+// The commands of qvlib.exe. Exit codes: 0 done, 1 a check found problems,
+// 2 bad usage or a file the tool cannot use (nothing is written then).
+#include <string>
+#include <vector>
+
+#include "Console.h"
+
+class CQvlibCommands {
+public:
+    explicit CQvlibCommands(CConsole& console) : m_console(console) {}
+    int Run(const std::vector<std::wstring>& args);
+
+private:
+    int Help();
+    int Usage(const std::wstring& message);
+    int Refuse(const std::wstring& command, const std::wstring& message);
+    int Create(const std::vector<std::wstring>& args);
+    int Export(const std::vector<std::wstring>& args);
+    int ExportCsv(const std::wstring& library, const std::wstring& folder);
+    int Check(const std::vector<std::wstring>& args);
+    int Repair(const std::vector<std::wstring>& args);
+    int ImportJet(const std::vector<std::wstring>& args);
+
+    CConsole& m_console;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// A library as the readable text that demo/seed.txt uses: chapters, sections
+// and sub-sections by indentation, each with its code in brackets, quota items
+// as "- number | name | unit | calculation unit" under their chapter. Both
+// tables keep their stored order; items stored apart from their chapter's
+// line follow an "@ code" line. Texts that blanks, separators or NULL would
+// blur are written in double quotes with backslash escapes; NULL is \N; a
+// calculation unit that is not in the catalogue is written as # and its value.
+#include <string>
+
+#include "LibraryFile.h"
+
+class CSeedTextWriter {
+public:
+    static std::string Write(const LibraryContents& contents);  // UTF-8
+};

@@ -1,0 +1,23 @@
+// qvlib.exe: creates, exports, checks and repairs quota libraries, and brings
+// Access libraries over. The arguments are read as UTF-16, so that any path works.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <exception>
+
+#include "QvlibCommands.h"
+
+int main() {
+    CConsole console;
+    int count = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::wstring> args;
+    for (int i = 1; argv && i < count; ++i) args.push_back(argv[i]);
+    LocalFree(argv);
+    try {
+        return CQvlibCommands(console).Run(args);
+    } catch (const std::exception& e) {
+        console.Err(L"qvlib：内部错误\n");
+        return 2;
+    }
+}
