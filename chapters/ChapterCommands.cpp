@@ -23,7 +23,7 @@ const char kDeleteQuestion[] = "确定删除该章节吗？";
 const char kChapterGone[] = "该章节已被其他程序删除或修改，请重新打开定额库。";
 const char kNumberTooLarge[] = "章节编号已达上限（2147483647），不能再增加章节。";
 
-// The menu's positions of the commands that need a chapter.
+// The menu's commands that need a chapter to act on.
 const UINT kItemCommands[] = {ID_ADD_SUBCHAPTER, ID_RENAME_CHAPTER, ID_DELETE_CHAPTER};
 }  // namespace
 
@@ -77,19 +77,27 @@ CChapterCommands::Outcome CChapterCommands::CheckNewCode(const CString& code) {
     return Refused;
 }
 
+// The selected item and its entry; with no selection the text is shown.
+const ChapterEntry* CChapterCommands::SelectedEntry(const char* noSelection, HTREEITEM& item) {
+    item = m_view.Selected();
+    if (!item) {
+        m_messages.Show(noSelection, kLibraryCaption, MB_OK);
+        return nullptr;
+    }
+    return m_view.EntryOf(item);
+}
+
 void CChapterCommands::AddChapter() {
-    HTREEITEM selected = m_view.Selected();
-    if (!selected) {
-        CString name;
-        if (!m_view.IsEmpty()) m_messages.Show(kSelectWhereToAdd, kLibraryCaption, MB_OK);
-        else if (AskName(name)) AppendChapter(name);  // the first chapter of an empty library
+    CString name;
+    if (!m_view.Selected() && m_view.IsEmpty()) {
+        if (AskName(name)) AppendChapter(name);  // the first chapter of an empty library
         return;
     }
-    const ChapterEntry* entry = m_view.EntryOf(selected);
-    if (!entry) return;
-    CString name;
-    if (!AskName(name)) return;
-    AddSibling(name, selected, *entry);
+    HTREEITEM selected = nullptr;
+    const ChapterEntry* found = SelectedEntry(kSelectWhereToAdd, selected);
+    if (!found) return;
+    ChapterEntry entry = *found;
+    if (AskName(name)) AddSibling(name, selected, entry);
 }
 
 // A chapter at the end of the table, numbered past every chapter stored:
@@ -107,12 +115,8 @@ void CChapterCommands::AppendChapter(const CString& name) {
 }
 
 void CChapterCommands::AddSubChapter() {
-    HTREEITEM selected = m_view.Selected();
-    if (!selected) {
-        m_messages.Show(kSelectWhereToAdd, kLibraryCaption, MB_OK);
-        return;
-    }
-    const ChapterEntry* found = m_view.EntryOf(selected);
+    HTREEITEM selected = nullptr;
+    const ChapterEntry* found = SelectedEntry(kSelectWhereToAdd, selected);
     if (!found) return;
     ChapterEntry entry = *found;
     bool hasQuotaRows = false;
@@ -126,43 +130,23 @@ void CChapterCommands::AddSubChapter() {
     if (!AskName(name)) return;
     if (firstChild) {
         const ChapterEntry* child = m_view.EntryOf(firstChild);
-        if (child) AddSibling(name, firstChild, *child);
+        if (child) AddSibling(name, firstChild, ChapterEntry(*child));
         return;
     }
-    AddFirstChild(name, selected, entry);
-}
-
-// The first item below a chapter or section, stored right behind its row.
-void CChapterCommands::AddFirstChild(const CString& name, HTREEITEM item, const ChapterEntry& entry) {
-    CChapterStore store(m_database);
-    CWriteTransaction change(m_database);
-    bool present = false, hasQuotaRows = false;
-    std::vector<CString> codes;
-    if (!change.IsActive() || !store.RowHasCode(entry.key, entry.code, present)) return ShowFailure();
-    if (!present) {
-        m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
-        return;
-    }
-    if (!store.HasQuotaRows(entry.code, hasQuotaRows) || !store.CodesInUse(codes)) return ShowFailure();
-    if (hasQuotaRows) {
-        m_messages.Show(kQuotaChapterGetsNoSubChapter, kNoticeCaption, MB_OK);
-        return;
-    }
-    CString code = CodeLevelByContent(entry.code) == kChapterLevel
-                       ? NewSectionCode(ChapterNumberOf(entry.code), codes)
-                       : NewSubSectionCode(ChapterNumberOf(entry.code), SectionNumberOf(entry.code), codes);
-    if (CheckNewCode(code) != Stored) return;
+    // The first item below a chapter or section, stored right behind its row.
+    ChapterLevel level = CodeLevelByContent(entry.code) == kChapterLevel ? kSectionLevel : kSubSectionLevel;
+    CString code;
     long long key = 0;
-    if (!store.InsertAfter(entry.key, code, name, key) || !change.Commit()) return ShowFailure();
-    m_view.Add(name, item, key, code);
+    if (Told(InsertBehind(entry, entry.code, level, true, name, code, key))) return;
+    m_view.Add(name, selected, key, code);
 }
 
 // A new chapter on the level of `item`, after its last sibling.
 void CChapterCommands::AddSibling(const CString& name, HTREEITEM item, const ChapterEntry& entry) {
-    HTREEITEM last = m_view.LastSibling(item);
-    HTREEITEM reference = last;
     ChapterLevel level = CodeLevelByContent(entry.code);
     if (level == kChapterLevel) return AppendChapter(name);
+    HTREEITEM last = m_view.LastSibling(item);
+    HTREEITEM reference = last;
     // A section goes behind the last section's sub-sections, if it has any.
     if (level == kSectionLevel)
         if (HTREEITEM lastChild = m_view.LastChild(last)) reference = lastChild;
@@ -170,39 +154,42 @@ void CChapterCommands::AddSibling(const CString& name, HTREEITEM item, const Cha
     if (!referenceEntry) return;
     CString code;
     long long key = 0;
-    if (Told(InsertBehind(*referenceEntry, entry.code, name, code, key))) return;
+    if (Told(InsertBehind(ChapterEntry(*referenceEntry), entry.code, level, false, name, code, key))) return;
     m_view.Add(name, m_view.ParentOrRoot(last), key, code);
 }
 
-// A section or sub-section numbered past its stored siblings, behind the
-// reference row, which must still be the one the tree shows.
-CChapterCommands::Outcome CChapterCommands::InsertBehind(const ChapterEntry& reference, const CString& siblingCode,
+// A section or sub-section behind the reference row, which must still be
+// the one the tree shows, numbered past every stored code of its level in
+// the chapter (and section) of `codeOf`. A first child also needs its
+// parent, the reference, to hold no quota rows.
+CChapterCommands::Outcome CChapterCommands::InsertBehind(const ChapterEntry& reference, const CString& codeOf,
+                                                         ChapterLevel level, bool parentMustHoldNoQuotas,
                                                          const CString& name, CString& code, long long& key) {
     CChapterStore store(m_database);
     CWriteTransaction change(m_database);
-    bool present = false;
+    bool present = false, hasQuotaRows = false;
     std::vector<CString> codes;
     if (!change.IsActive() || !store.RowHasCode(reference.key, reference.code, present)) return Failed;
     if (!present) {
         m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
         return Refused;
     }
+    if (parentMustHoldNoQuotas && !store.HasQuotaRows(reference.code, hasQuotaRows)) return Failed;
+    if (hasQuotaRows) {
+        m_messages.Show(kQuotaChapterGetsNoSubChapter, kNoticeCaption, MB_OK);
+        return Refused;
+    }
     if (!store.CodesInUse(codes)) return Failed;
-    code = CodeLevelByContent(siblingCode) == kSectionLevel
-               ? NewSectionCode(ChapterNumberOf(siblingCode), codes)
-               : NewSubSectionCode(ChapterNumberOf(siblingCode), SectionNumberOf(siblingCode), codes);
+    code = level == kSectionLevel ? NewSectionCode(ChapterNumberOf(codeOf), codes)
+                                  : NewSubSectionCode(ChapterNumberOf(codeOf), SectionNumberOf(codeOf), codes);
     if (CheckNewCode(code) != Stored) return Refused;
     if (!store.InsertAfter(reference.key, code, name, key) || !change.Commit()) return Failed;
     return Stored;
 }
 
 void CChapterCommands::Rename() {
-    HTREEITEM selected = m_view.Selected();
-    if (!selected) {
-        m_messages.Show(kSelectToRename, kLibraryCaption, MB_OK);
-        return;
-    }
-    const ChapterEntry* found = m_view.EntryOf(selected);
+    HTREEITEM selected = nullptr;
+    const ChapterEntry* found = SelectedEntry(kSelectToRename, selected);
     if (!found) return;
     ChapterEntry entry = *found;
     CModifyZhJ dialog(&m_owner);
@@ -240,12 +227,8 @@ void CChapterCommands::RenameChapter(HTREEITEM item, const ChapterEntry& entry, 
 // file no quota row with its code and no row that the tree would place
 // under it (the next coded row being of a deeper level).
 void CChapterCommands::Delete() {
-    HTREEITEM selected = m_view.Selected();
-    if (!selected) {
-        m_messages.Show(kSelectToDelete, kLibraryCaption, MB_OK);
-        return;
-    }
-    const ChapterEntry* found = m_view.EntryOf(selected);
+    HTREEITEM selected = nullptr;
+    const ChapterEntry* found = SelectedEntry(kSelectToDelete, selected);
     if (!found) return;
     ChapterEntry entry = *found;
     CChapterStore store(m_database);

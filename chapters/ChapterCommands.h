@@ -6,6 +6,7 @@
 #include "../data/DeDatabase.h"
 #include "../framework/UserMessages.h"
 #include "../framework/Wnd.h"
+#include "ChapterCode.h"
 #include "ChapterView.h"
 
 class CChapterCommands {
@@ -23,11 +24,11 @@ public:
 
 private:
     enum Outcome { Stored, Refused, Failed };
+    const ChapterEntry* SelectedEntry(const char* noSelection, HTREEITEM& item);
     void AddSibling(const CString& name, HTREEITEM item, const ChapterEntry& entry);
     void AppendChapter(const CString& name);
-    void AddFirstChild(const CString& name, HTREEITEM item, const ChapterEntry& entry);
-    Outcome InsertBehind(const ChapterEntry& reference, const CString& siblingCode, const CString& name, CString& code,
-                         long long& key);
+    Outcome InsertBehind(const ChapterEntry& reference, const CString& codeOf, ChapterLevel level,
+                         bool parentMustHoldNoQuotas, const CString& name, CString& code, long long& key);
     Outcome CheckNewCode(const CString& code);
     void RenameChapter(HTREEITEM item, const ChapterEntry& entry, const CString& name);
     bool AskName(CString& name);
