@@ -146,10 +146,14 @@ void CQuotaCommands::Modify(const ChapterRef* chapter) {
             ShowFailure();
             continue;
         }
-        if (edit.number) row.number = dialog.m_denumber, row.lossy[QuotaRow::Number] = false;
-        if (edit.name) row.name = dialog.m_fxname, row.lossy[QuotaRow::Name] = false;
-        if (edit.unit) row.unit = dialog.m_danw, row.lossy[QuotaRow::Unit] = false;
-        if (edit.unitCode) row.unitCode = unitCode, row.lossy[QuotaRow::UnitCode] = false;
+        // What was written is now shown whole; the rest stays as it was read.
+        if (edit.number) row.number = dialog.m_denumber;
+        if (edit.name) row.name = dialog.m_fxname;
+        if (edit.unit) row.unit = dialog.m_danw;
+        if (edit.unitCode) row.unitCode = unitCode;
+        const void* written[QuotaRow::FieldCount] = {edit.number, edit.name, edit.unit, edit.unitCode};
+        for (int field = 0; field < QuotaRow::FieldCount; ++field)
+            if (written[field]) row.lossy[field] = false;
         m_view.Replace(index, row);
         return;
     }
