@@ -1,0 +1,128 @@
+// The chapter store without any window: a fixture library in, rows, keys
+// and change counts out.
+#include "../../data/ChapterStore.h"
+#include "../../data/WriteTransaction.h"
+#include "SessionFixture.h"
+
+using fixture::Library;
+using fixture::Options;
+
+namespace {
+std::vector<std::string> Codes(const std::vector<ChapterRow>& rows) {
+    std::vector<std::string> codes;
+    for (const ChapterRow& row : rows) codes.push_back(row.codeNull ? "<null>" : row.code.GetString());
+    return codes;
+}
+}  // namespace
+
+TEST_F(SessionTest, ChapterStoreLoadsRowsInKeyOrderWithKeysNullsAndLossyNames) {
+    Library& library = MakeLibrary({{"2.0.0", "乙"}, {nullptr, "无码"}, {"1.0.0", nullptr}});
+    library.Exec("UPDATE [index] SET suraname = 'm' || char(179) WHERE sura = '2.0.0'");
+    ASSERT_TRUE(db.Open(library.Path()));
+    CChapterStore store(db);
+    std::vector<ChapterRow> rows;
+    ASSERT_TRUE(store.LoadRows(rows));
+    ASSERT_EQ(Codes(rows), (std::vector<std::string>{"2.0.0", "<null>", "1.0.0"}));
+    EXPECT_EQ(rows[0].key, 1);
+    EXPECT_EQ(rows[2].key, 3);
+    EXPECT_TRUE(rows[0].nameLossy);
+    EXPECT_FALSE(rows[1].nameLossy);
+    EXPECT_TRUE(rows[2].nameNull);
+    std::vector<CString> codes;
+    ASSERT_TRUE(store.CodesInUse(codes));
+    EXPECT_EQ(codes.size(), 2u);  // the NULL code is left out
+}
+
+TEST_F(SessionTest, ChapterStoreFindsRowsByKeyAndCode) {
+    Library& library = MakeLibrary({{"1.0.0", "甲"}, {nullptr, "无码"}, {"1.1.0", "节"}, {"2.0.0", "乙"}});
+    library.Exec("INSERT INTO [index](sura, suraname) VALUES(5, '数字')");  // TEXT affinity keeps it as '5'
+    ASSERT_TRUE(db.Open(library.Path()));
+    CChapterStore store(db);
+    struct Case {
+        long long key;
+        const char* code;
+        bool present;
+    };
+    const Case cases[] = {{1, "1.0.0", true}, {1, "1.1.0", false}, {9, "1.0.0", false}, {5, "5", true}};
+    for (const Case& c : cases) {
+        bool present = !c.present;
+        ASSERT_TRUE(store.RowHasCode(c.key, c.code, present));
+        EXPECT_EQ(present, c.present) << c.key << " " << c.code;
+    }
+    ChapterRow next;
+    bool found = false;
+    ASSERT_TRUE(store.NextCodedRow(1, next, found));  // the row without a code is passed over
+    EXPECT_TRUE(found);
+    EXPECT_EQ(next.key, 3);
+    EXPECT_STREQ(next.code, "1.1.0");
+    ASSERT_TRUE(store.NextCodedRow(5, next, found));
+    EXPECT_FALSE(found);
+}
+
+// The stored order carries the hierarchy: the new row comes right behind the
+// reference, the rows behind it follow with every column, and the rows
+// before keep their keys.
+TEST_F(SessionTest, ChapterStoreInsertsBehindAReferenceRowKeepingEveryColumn) {
+    Options options;
+    options.chapterExtra = ", note TEXT DEFAULT 'x'";
+    Library& library = MakeLibrary({{"1.0.0", "c1"}, {"1.1.0", "s11"}, {"2.0.0", "c2"}, {"2.1.0", "s21"}}, {}, options);
+    library.Exec("UPDATE [index] SET note = 'kept' WHERE sura = '2.1.0'");
+    ASSERT_TRUE(db.Open(library.Path()));
+    CChapterStore store(db);
+    long long key = 0;
+    {
+        CWriteTransaction change(db);
+        ASSERT_TRUE(change.IsActive());
+        ASSERT_TRUE(store.InsertAfter(2, "1.2.0", "s12", key));
+        ASSERT_TRUE(change.Commit());
+    }
+    EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0", "1.1.0", "1.2.0", "2.0.0", "2.1.0"}));
+    std::vector<fixture::StoredChapter> rows = library.Chapters();
+    EXPECT_EQ(rows[0].key, 1);
+    EXPECT_EQ(rows[1].key, 2);
+    EXPECT_EQ(rows[2].key, key);
+    EXPECT_GT(rows[3].key, key);
+    EXPECT_EQ(library.Count("SELECT count(*) FROM [index] WHERE sura = '2.1.0' AND note = 'kept'"), 1);
+    // Behind the last row nothing moves.
+    ASSERT_TRUE(store.InsertAfter(rows[4].key, "2.2.0", "s22", key));
+    EXPECT_EQ(library.ChapterCodes().back(), "2.2.0");
+}
+
+TEST_F(SessionTest, ChapterStoreRenamesAndDeletesOnlyTheRowOfTheKey) {
+    Library& library = MakeLibrary({{"1.0.0", "甲"}, {"4.0.0", "重码一"}, {"4.0.0", "重码二"}});
+    ASSERT_TRUE(db.Open(library.Path()));
+    CChapterStore store(db);
+    int changed = -1;
+    ASSERT_TRUE(store.Rename(3, "4.0.0", "改", changed));
+    EXPECT_EQ(changed, 1);
+    ASSERT_TRUE(store.Rename(3, "1.0.0", "错码", changed));  // the key's row carries another code
+    EXPECT_EQ(changed, 0);
+    ASSERT_TRUE(store.Delete(9, "4.0.0", changed));
+    EXPECT_EQ(changed, 0);
+    ASSERT_TRUE(store.Delete(2, "4.0.0", changed));
+    EXPECT_EQ(changed, 1);
+    std::vector<fixture::StoredChapter> rows = library.Chapters();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_STREQ(rows[1].name, "改");
+}
+
+// While one change holds the write lock, another program can read but not write.
+TEST_F(SessionTest, AWriteTransactionHoldsOffOtherWritersUntilItEnds) {
+    Library& library = MakeLibrary({{"1.0.0", "甲"}});
+    ASSERT_TRUE(db.Open(library.Path()));
+    CDeDatabase other;
+    ASSERT_TRUE(other.Open(library.Path()));
+    {
+        CWriteTransaction change(db);
+        ASSERT_TRUE(change.IsActive());
+        long long key = 0;
+        ASSERT_TRUE(CChapterStore(db).Append("2.0.0", "乙", key));
+        CWriteTransaction second(other);
+        EXPECT_FALSE(second.IsActive());
+        EXPECT_EQ(other.LastErrorCode() & 0xFF, 5);  // SQLITE_BUSY
+        // Not committed: the destructor rolls it back.
+    }
+    EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0"}));
+    CWriteTransaction afterwards(other);
+    EXPECT_TRUE(afterwards.IsActive());
+}
