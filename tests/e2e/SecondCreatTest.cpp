@@ -205,3 +205,45 @@ TEST(SecondCreat, SameLibraryTwiceBothWindowsAddAndNothingIsLost) {
     EXPECT_EQ(fixture::IntegrityOf(library.BackupPath()), "ok");
     EXPECT_EQ(fixture::StoredRowsText(library.BackupPath()), fixture::StoredRowsText(library.Path()));
 }
+
+// While the second window runs its loop, the first one still answers its
+// keys as a user presses them in it: Delete deletes the selected quota item,
+// F2 renames the selected chapter, each in the first window's library.
+TEST(SecondCreat, TheFirstWindowsKeysWorkWhileTheSecondIsOpen) {
+    Library first({{"1.0.0", "甲第1章"}}, {{"A-1", "甲一", "m", "1", "1.0.0"}, {"A-2", "甲二", "m", "1", "1.0.0"}},
+                  Named("甲库"));
+    Library second({{"1.0.0", "乙第1章"}}, {{"B-1", "乙一", "m", "1", "1.0.0"}}, Named("乙库"));
+    const std::string secondBefore = fixture::StoredRowsText(second.Path());
+    HostFrame frame;
+    CreatingFrame otherFrame(second.Name(), second.BaseDir());
+    Robot::Message question = {};
+    std::string firstList;
+    CreatOutcome outcome = RunCreat(first, [&](Robot& r) {
+        quota_steps::MainParts one = quota_steps::OpenMain(r);
+        quota_steps::MainParts two = OpenSecond(r, otherFrame, one.window);
+
+        quota_steps::SelectChapter(r, one, {"甲第1章"});
+        r.SelectListRows(one.list, {0});
+        r.PressKey(one.list, VK_DELETE);
+        question = r.Answer(IDOK);
+        r.Sync();
+        firstList = quota_steps::ListOutline(one.list);
+
+        r.SelectListRows(one.list, {});
+        r.SelectTreeItem(one.tree, steps::Item(one.tree, {"甲第1章"}));
+        r.PressKey(one.tree, VK_F2);
+        steps::TypeName(r, "甲改名", "修改章节");
+        r.Answer(IDOK);  // 确定修改该章节吗？
+        r.Sync();
+
+        CloseSecond(r, two, otherFrame);
+        quota_steps::CloseMain(r, one);
+    }, frame.Parent());
+
+    EXPECT_EQ(outcome.robotError, "");
+    EXPECT_STREQ(question.text, "确认删除该定额");
+    EXPECT_EQ(firstList, "A-2|甲二|m|m\n");
+    EXPECT_EQ(quota_steps::StoredOutline(first), "A-2|甲二|m|1|1.0.0\n");
+    EXPECT_EQ(first.Count("SELECT count(*) FROM [index] WHERE suraname = '甲改名'"), 1);
+    EXPECT_EQ(fixture::StoredRowsText(second.Path()), secondBefore);
+}
