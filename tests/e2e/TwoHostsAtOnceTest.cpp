@@ -92,9 +92,10 @@ TEST(TwoHostsAtOnce, ChaptersConfirmedTogetherGetDistinctCodesAndAreAllStored) {
     const Case cases[] = {
         {"chapters", host_window::kAddChapter, [](int) { return 3; },
          {"5.0.0", "6.0.0", "7.0.0", "8.0.0", "9.0.0", "10.0.0", "11.0.0", "12.0.0"}},
-        {"first sections", host_window::kAddSubChapter, [](int round) { return 3 - round; },
+        {"first sections", host_window::kAddSubChapter, [](int round) { return kRounds - 1 - round; },
          {"1.1.0", "1.2.0", "2.1.0", "2.2.0", "3.1.0", "3.2.0", "4.1.0", "4.2.0"}},
     };
+    static_assert(kRounds == 4, "the cases name the codes of four rounds, one chapter a round");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Library library({{"1.0.0", "第1章"}, {"2.0.0", "第2章"}, {"3.0.0", "第3章"}, {"4.0.0", "第4章"}});
