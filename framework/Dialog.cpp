@@ -142,6 +142,14 @@ void CDialog::EndDialog(int result) {
     if (m_hWnd) ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
 }
 
+CDialog* CDialog::OfTarget(HWND target) {
+    HWND root = target ? ::GetAncestor(target, GA_ROOT) : nullptr;
+    // A dialog that a modal one of its own has disabled takes no input.
+    if (!root || !::IsWindowEnabled(root)) return nullptr;
+    if (::GetWindowLongPtrA(root, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&CDialog::SubclassProc)) return nullptr;
+    return reinterpret_cast<CDialog*>(::GetWindowLongPtrA(root, DWLP_USER));
+}
+
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
     return m_hWnd && ::IsDialogMessageA(m_hWnd, msg);
 }
@@ -214,7 +222,12 @@ void CDialog::RunModalLoop() {
             break;
         }
         if (got == -1) break;
-        if (!PreTranslateMessage(&msg)) {
+        // A message for another enabled dialog of ours (a second quota
+        // library window of the same thread) goes through that dialog's own
+        // translation, so that its keys work while this loop runs.
+        CDialog* translator = OfTarget(msg.hwnd);
+        if (!translator) translator = this;
+        if (!translator->PreTranslateMessage(&msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }

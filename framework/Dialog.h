@@ -55,6 +55,8 @@ private:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     void FillInitialData();
     void RunModalLoop();
+    // The enabled dialog of ours whose window holds this one, or null.
+    static CDialog* OfTarget(HWND target);
     static LRESULT CALLBACK SubclassProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam);
     static INT_PTR CALLBACK NullDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

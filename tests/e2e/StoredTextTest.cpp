@@ -39,6 +39,7 @@ TEST(StoredText, TypedCharactersGbkCannotHoldAreRefusedAndComeBackAsTyped) {
         {"chapter rename", "修改章节", ids::kNameEdit, L"\U00020BB7野家"},
         {"quota name", "定额编辑", ids::kName, L"挖土方\U0001F600"},
         {"quota unit", "定额编辑", ids::kUnit, L"个\U0001F600"},
+        {"quota number", "定额编辑", ids::kNumber, L"1-\U00020000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -50,7 +51,10 @@ TEST(StoredText, TypedCharactersGbkCannotHoldAreRefusedAndComeBackAsTyped) {
         CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
             quota_steps::MainParts main = quota_steps::OpenMain(r);
             quota_steps::SelectChapter(r, main, {"第一章"});
-            if (c.field != ids::kNameEdit) {
+            // The chapter name field and the quota number field share an id:
+            // the dialog tells the cases apart.
+            const bool quotaDialog = std::string(c.dialog) == "定额编辑";
+            if (quotaDialog) {
                 r.Click(main.window, ids::kAdd);
             } else if (std::string(c.dialog) == "修改章节") {
                 r.PressKey(main.tree, VK_F2);
@@ -58,7 +62,7 @@ TEST(StoredText, TypedCharactersGbkCannotHoldAreRefusedAndComeBackAsTyped) {
                 steps::Choose(r, main.tree, {"第一章"}, ids::kMenuAddChapter);
             }
             HWND dialog = r.WaitWindow(c.dialog);
-            if (c.field != ids::kNameEdit) quota_steps::Fill(r, dialog, {"1-1", "挖土方", "m3", "m3"});
+            if (quotaDialog) quota_steps::Fill(r, dialog, {"1-1", "挖土方", "m3", "m3"});
             TypeWide(dialog, c.field, c.typed);
             r.Click(dialog, IDOK);
             told = r.Answer();
