@@ -168,8 +168,9 @@ CChapterCommands::Outcome CChapterCommands::InsertBehind(const ChapterEntry& ref
     CChapterStore store(m_database);
     CWriteTransaction change(m_database);
     bool present = false, hasQuotaRows = false;
+    long long referenceKey = 0;
     std::vector<CString> codes;
-    if (!change.IsActive() || !store.RowHasCode(reference.key, reference.code, present)) return Failed;
+    if (!change.IsActive() || !store.LocateRow(reference.key, reference.code, referenceKey, present)) return Failed;
     if (!present) {
         m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
         return Refused;
@@ -183,7 +184,7 @@ CChapterCommands::Outcome CChapterCommands::InsertBehind(const ChapterEntry& ref
     code = level == kSectionLevel ? NewSectionCode(ChapterNumberOf(codeOf), codes)
                                   : NewSubSectionCode(ChapterNumberOf(codeOf), SectionNumberOf(codeOf), codes);
     if (CheckNewCode(code) != Stored) return Refused;
-    if (!store.InsertAfter(reference.key, code, name, key) || !change.Commit()) return Failed;
+    if (!store.InsertAfter(referenceKey, code, name, key) || !change.Commit()) return Failed;
     return Stored;
 }
 
@@ -213,7 +214,10 @@ void CChapterCommands::RenameChapter(HTREEITEM item, const ChapterEntry& entry, 
     CChapterStore store(m_database);
     CWriteTransaction change(m_database);
     int changed = 0;
-    if (!change.IsActive() || !store.Rename(entry.key, entry.code, name, changed)) return ShowFailure();
+    long long key = 0;
+    bool present = false;
+    if (!change.IsActive() || !store.LocateRow(entry.key, entry.code, key, present)) return ShowFailure();
+    if (present && !store.Rename(key, entry.code, name, changed)) return ShowFailure();
     if (changed != 1) {
         change.Rollback();
         m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
@@ -243,19 +247,20 @@ void CChapterCommands::Delete() {
     CWriteTransaction change(m_database);
     bool present = false, hasNext = false;
     ChapterRow next;
-    if (!change.IsActive() || !store.RowHasCode(entry.key, entry.code, present)) return ShowFailure();
+    long long key = 0;
+    if (!change.IsActive() || !store.LocateRow(entry.key, entry.code, key, present)) return ShowFailure();
     if (!present) {
         m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
         return;
     }
-    if (!store.HasQuotaRows(entry.code, hasQuotaRows) || !store.NextCodedRow(entry.key, next, hasNext))
+    if (!store.HasQuotaRows(entry.code, hasQuotaRows) || !store.NextCodedRow(key, next, hasNext))
         return ShowFailure();
     if (hasQuotaRows || (hasNext && CodeLevelBySuffix(next.code) > CodeLevelBySuffix(entry.code))) {
         m_messages.Show(kHasContent, kNoticeCaption, MB_OK | MB_ICONSTOP);
         return;
     }
     int changed = 0;
-    if (!store.Delete(entry.key, entry.code, changed)) return ShowFailure();
+    if (!store.Delete(key, entry.code, changed)) return ShowFailure();
     if (changed != 1) {
         change.Rollback();
         m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);

@@ -94,6 +94,27 @@ bool CChapterStore::RowHasCode(long long key, const CString& code, bool& present
     return true;
 }
 
+bool CChapterStore::LocateRow(long long key, const CString& code, long long& now, bool& found) {
+    if (!RowHasCode(key, code, found)) return false;
+    if (found) {
+        now = key;
+        return true;
+    }
+    CString quotedKey;
+    if (!RowKey(quotedKey)) return false;
+    if (!m_database.Query("SELECT " + quotedKey + " FROM [index] WHERE CAST(sura AS TEXT) = ? LIMIT 2", {code}))
+        return false;
+    CRecordset& rows = *m_database.m_pRecordset;
+    int count = 0;
+    bool read = true;
+    for (; read && !rows.IsEOF(); read = rows.MoveNext()) {
+        if (++count == 1) now = KeyOf(rows);
+    }
+    rows.Close();
+    found = read && count == 1;
+    return read;
+}
+
 bool CChapterStore::NextCodedRow(long long key, ChapterRow& row, bool& found) {
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;

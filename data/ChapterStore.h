@@ -20,6 +20,11 @@ public:
     bool CodesInUse(std::vector<CString>& codes);
     // Whether the row `key` is there and still carries `code`.
     bool RowHasCode(long long key, const CString& code, bool& present);
+    // Where a chapter's row is now: the row `key` while it still carries
+    // `code`, else the one row that carries `code` (an ordered insertion
+    // moves the rows behind it to new keys; the code names the chapter).
+    // `found` is false when no row, or more than one, carries the code.
+    bool LocateRow(long long key, const CString& code, long long& now, bool& found);
     // The first row after `key` in the stored order that carries a code.
     bool NextCodedRow(long long key, ChapterRow& row, bool& found);
     // Whether quota rows refer to the code.

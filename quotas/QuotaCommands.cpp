@@ -55,7 +55,9 @@ void CQuotaCommands::RunInsertDialog(CDeDataDlg& dialog, const ChapterRef& chapt
         CString unitCode = UnitCodeFromName(dialog.m_calcunit);
         CWriteTransaction change(m_database);
         bool chapterThere = false;
-        if (!change.IsActive() || !CChapterStore(m_database).RowHasCode(chapter.key, chapter.code, chapterThere)) {
+        long long chapterKey = 0;
+        if (!change.IsActive() ||
+            !CChapterStore(m_database).LocateRow(chapter.key, chapter.code, chapterKey, chapterThere)) {
             ShowFailure();
             continue;
         }

@@ -237,3 +237,43 @@ TEST(ChangedBehindTheWindow, ANumberAnotherProgramStoredMeanwhileIsRefusedAsADup
     EXPECT_EQ(Joined(shownAgain), "9-9|A的|m|m");
     EXPECT_EQ(StoredOutline(library), "9-9|B的|m|1|2.0.0\n");
 }
+
+// Another program's ordered insertion gives the rows behind its new row new
+// keys. They are still the same chapters (a chapter is named by its code):
+// the window goes on renaming, filling and deleting them.
+TEST(ChangedBehindTheWindow, RowsAnotherProgramMovedToNewKeysStayTheSameChapters) {
+    using namespace quota_steps;
+    Library library({{"1.0.0", "c1"}, {"1.1.0", "s11"}, {"2.0.0", "c2"}, {"3.0.0", "c3"}});
+    const char moveBehind[] =
+        "INSERT INTO [index](sura, suraname) VALUES('1.2.0', 'B的节'); "
+        "INSERT INTO [index](sura, suraname) SELECT sura, suraname FROM [index] WHERE id > 2 AND id <= 4 ORDER BY id; "
+        "DELETE FROM [index] WHERE id > 2 AND id <= 4";
+    Robot::Message renamed, deleted;
+    CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+        MainParts main = OpenMain(r);
+        library.Exec(moveBehind);
+        r.SelectTreeItem(main.tree, steps::Item(main.tree, {"c2"}));
+        r.PressKey(main.tree, VK_F2);
+        steps::TypeName(r, "第二章", "修改章节");
+        renamed = r.Answer(IDOK);  // 确定修改该章节吗？
+        r.Sync();
+        EXPECT_TRUE(r.NoOtherDialog(main.window));
+        SelectChapter(r, main, {"第二章"});
+        r.Click(main.window, ids::kAdd);
+        HWND editor = WaitEditor(r);
+        Fill(r, editor, {"2-1", "二的", "m", "m"});
+        ConfirmAccepted(r, editor);
+        EXPECT_TRUE(r.NoOtherDialog(main.window));
+        r.SelectTreeItem(main.tree, steps::Item(main.tree, {"c3"}));
+        r.PressKey(main.tree, VK_DELETE);
+        deleted = r.Answer(IDOK);  // 确定删除该章节吗？
+        r.Sync();
+        EXPECT_TRUE(r.NoOtherDialog(main.window));
+        CloseMain(r, main);
+    });
+    EXPECT_EQ(outcome.robotError, "");
+    EXPECT_STREQ(renamed.text, "确定修改该章节吗？");
+    EXPECT_STREQ(deleted.text, "确定删除该章节吗？");
+    EXPECT_EQ(StoredChapters(library), "1.0.0 c1\n1.1.0 s11\n1.2.0 B的节\n2.0.0 第二章\n");
+    EXPECT_EQ(StoredOutline(library), "2-1|二的|m|1|2.0.0\n");
+}

@@ -59,6 +59,30 @@ TEST_F(SessionTest, ChapterStoreFindsRowsByKeyAndCode) {
     EXPECT_FALSE(found);
 }
 
+// A row moved to a new key is found again by its code, unless the code is
+// not unique or gone.
+TEST_F(SessionTest, ChapterStoreLocatesAMovedRowByItsCode) {
+    Library& library = MakeLibrary({{"1.0.0", "甲"}, {"2.0.0", "乙"}, {"3.0.0", "丙"}, {"3.0.0", "丙二"}});
+    library.Exec("INSERT INTO [index](sura, suraname) SELECT sura, suraname FROM [index] WHERE id = 2; DELETE FROM [index] WHERE id = 2");
+    ASSERT_TRUE(db.Open(library.Path()));
+    CChapterStore store(db);
+    struct Case {
+        long long key;
+        const char* code;
+        bool found;
+        long long now;
+    };
+    const Case cases[] = {{1, "1.0.0", true, 1}, {2, "2.0.0", true, 5}, {3, "3.0.0", true, 3}, {9, "3.0.0", false, 0},
+                          {9, "4.0.0", false, 0}};
+    for (const Case& c : cases) {
+        long long now = 0;
+        bool found = !c.found;
+        ASSERT_TRUE(store.LocateRow(c.key, c.code, now, found));
+        EXPECT_EQ(found, c.found) << c.key << " " << c.code;
+        if (c.found) EXPECT_EQ(now, c.now) << c.key << " " << c.code;
+    }
+}
+
 // The stored order carries the hierarchy: the new row comes right behind the
 // reference, the rows behind it follow with every column, and the rows
 // before keep their keys.
