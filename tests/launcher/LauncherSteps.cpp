@@ -6,6 +6,7 @@
 
 #include "../support/LibraryFixture.h"
 #include "../support/RemoteBuffer.h"
+#include "sqlite3.h"
 
 namespace launcher {
 namespace {
@@ -104,6 +105,39 @@ void AddFirstChapter(robot::RemoteRobot& robot, HWND quotaWindow, const char* na
     robot.Click(dialog, IDOK);
     robot.WaitGone(dialog);
     robot.WaitUntil([&] { return robot.TreeCount(tree) == 1; }, "the first chapter in the tree");
+}
+
+long long RowCount(const CString& path, const char* table) {
+    std::wstring wide = path.ToUtf16();
+    sqlite3* db = nullptr;
+    long long count = -1;
+    if (sqlite3_open16(wide.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        std::string sql = std::string("SELECT count(*) FROM [") + table + "]";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+            count = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+std::string Listing(const std::map<std::string, std::string>& contents) {
+    std::string names;
+    for (const auto& entry : contents) names += entry.first + " (" + std::to_string(entry.second.size()) + " bytes)\n";
+    return names;
+}
+
+void CopyFileOrFail(const CString& from, const CString& to) {
+    if (!::CopyFileA(from, to, TRUE)) throw robot::RobotTimeout(std::string("cannot copy ") + from.GetString() + " to " + to.GetString());
+}
+
+int ProgressPosition(robot::RemoteRobot& robot) {
+    for (HWND window : robot.Windows("#32770")) {
+        HWND bar = ::GetDlgItem(window, kProgressBar);
+        if (bar && ::IsWindowVisible(window)) return static_cast<int>(robot.Send(bar, PBM_GETPOS, 0, 0));
+    }
+    return -1;
 }
 
 std::vector<CString> FileLines(const CString& path) {

@@ -3,6 +3,7 @@
 // Open and Save dialogs, the recent list, the module's window.
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,15 @@ void DoubleClickRecentRow(robot::RemoteRobot& robot, HWND mainWindow, int row);
 
 // The first chapter of an empty library, through the tree's add command.
 void AddFirstChapter(robot::RemoteRobot& robot, HWND quotaWindow, const char* name);
+
+// Rows of one table of a library file; -1 when it cannot be read.
+long long RowCount(const CString& path, const char* table);
+// The names in a folder's contents (fixture::FolderContents), for messages.
+std::string Listing(const std::map<std::string, std::string>& contents);
+// Copies a file, failing the test when it cannot.
+void CopyFileOrFail(const CString& from, const CString& to);
+// The position of the conversion's progress bar, or -1 while none is shown.
+int ProgressPosition(robot::RemoteRobot& robot);
 
 // The lines of a UTF-8 text file, as GBK text (the test's code page).
 std::vector<CString> FileLines(const CString& path);
