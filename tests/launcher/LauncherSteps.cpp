@@ -97,6 +97,13 @@ void DoubleClickRecentRow(robot::RemoteRobot& robot, HWND mainWindow, int row) {
     ::PostMessageA(list, WM_LBUTTONUP, 0, at);
 }
 
+void CloseQuotaWindow(robot::RemoteRobot& robot, HWND quota, HWND main) {
+    robot.Close(quota);
+    robot.WaitGone(quota);
+    robot.WaitUntil([&] { return ::IsWindowEnabled(main) && robot.ItemText(main, kStatus).Find("备份已写入") == 0; },
+                    "the main window enabled again, telling the backup");
+}
+
 void AddFirstChapter(robot::RemoteRobot& robot, HWND quotaWindow, const char* name) {
     HWND tree = ::GetDlgItem(quotaWindow, kQuotaTree);
     robot.Command(quotaWindow, kAddChapterCommand);

@@ -31,6 +31,10 @@ void SelectRecentRow(robot::RemoteRobot& robot, HWND mainWindow, int row);
 // Double-clicks the row, as the mouse does, at the centre of its label.
 void DoubleClickRecentRow(robot::RemoteRobot& robot, HWND mainWindow, int row);
 
+// Closes the module's window over the main window and waits until the main
+// window is usable again and its status line tells where the backup went.
+void CloseQuotaWindow(robot::RemoteRobot& robot, HWND quota, HWND main);
+
 // The first chapter of an empty library, through the tree's add command.
 void AddFirstChapter(robot::RemoteRobot& robot, HWND quotaWindow, const char* name);
 
