@@ -6,7 +6,7 @@
 
 class CRecentLibraries {
 public:
-    static const size_t kMaxEntries = 10;
+    static constexpr size_t kMaxEntries = 10;
 
     // The user's list file: under %APPDATA% as the environment gives it,
     // otherwise under the profile's application data folder.
