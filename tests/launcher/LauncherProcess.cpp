@@ -38,17 +38,26 @@ CString LauncherProcess::ProgramPath() {
 }
 
 LauncherProcess::LauncherProcess(const CString& appData, const CString& path) {
-    std::wstring program = ProgramPath().ToUtf16();
     std::string line = host_process::QuoteArgument(ProgramPath().GetString());
     if (!path.IsEmpty()) line += " " + host_process::QuoteArgument(path.GetString());
-    std::wstring commandLine = CString(line.c_str()).ToUtf16();
+    Start(appData, CString(line.c_str()).ToUtf16());
+}
+
+LauncherProcess::LauncherProcess(const CString& appData, const std::wstring& path) {
+    // Quoted as it is: the tests' paths hold no quote and end in no backslash.
+    Start(appData, CString(host_process::QuoteArgument(ProgramPath().GetString()).c_str()).ToUtf16() + L" \"" + path + L"\"");
+}
+
+void LauncherProcess::Start(const CString& appData, const std::wstring& line) {
+    std::wstring program = ProgramPath().ToUtf16();
+    std::wstring commandLine = line;
     std::wstring environment = EnvironmentWith(appData.ToUtf16());
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
     if (!::CreateProcessW(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
                           &environment[0], nullptr, &startup, &info)) {
-        m_startError = "cannot start " + line + " (error " + std::to_string(::GetLastError()) + ")";
+        m_startError = "cannot start " + std::string(CString::FromUtf16(line.c_str()).GetString()) + " (error " + std::to_string(::GetLastError()) + ")";
         return;
     }
     ::CloseHandle(info.hThread);

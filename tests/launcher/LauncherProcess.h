@@ -20,6 +20,8 @@ class LauncherProcess {
 public:
     // `appData` is the folder given as %APPDATA%; `path` (may be empty) the argument.
     LauncherProcess(const CString& appData, const CString& path = CString());
+    // A path the test's code page may not hold.
+    LauncherProcess(const CString& appData, const std::wstring& path);
     ~LauncherProcess();
     LauncherProcess(const LauncherProcess&) = delete;
     LauncherProcess& operator=(const LauncherProcess&) = delete;
@@ -40,6 +42,8 @@ public:
     static CString RecentFile(const CString& appData) { return appData + "\\Quarnvale\\recent.txt"; }
 
 private:
+    void Start(const CString& appData, const std::wstring& commandLine);
+
     HANDLE m_process = nullptr;
     DWORD m_processId = 0;
     std::string m_startError;
