@@ -1,14 +1,14 @@
 #pragma once
-// The tool's output: messages for the user in GBK, the console's code page
-// for Chinese text; data (JSON, exported text) as UTF-8 bytes.
+// Where the tool's output goes: messages for the user (Out, Err) and data
+// (JSON, exported text) as UTF-8 bytes. CStandardConsole writes them to the
+// standard handles; a program with windows can collect them instead
+// (CCollectedConsole, or a subclass of its own).
 #include <string>
 
 class CConsole {
 public:
-    void Out(const std::wstring& text);
-    void Err(const std::wstring& text);
-    void OutBytes(const std::string& bytes);
-
-private:
-    static void Write(unsigned long handleId, const std::string& bytes);
+    virtual ~CConsole() = default;
+    virtual void Out(const std::wstring& text) = 0;
+    virtual void Err(const std::wstring& text) = 0;
+    virtual void OutBytes(const std::string& bytes) = 0;
 };

@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
-namespace {
 std::wstring ParentOf(const std::wstring& path) {
     size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
+namespace {
 std::wstring NameOf(const std::wstring& path) {
     size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
@@ -47,10 +47,14 @@ bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::wstring& m
     return true;
 }
 
-bool PrepareLibraryFolder(const std::wstring& libraryPath, std::wstring& message) {
+bool PrepareLibraryFolder(const std::wstring& libraryPath, std::wstring& message, bool* created) {
+    if (created) *created = false;
     std::wstring folder = ParentOf(libraryPath);
     if (folder.empty() || PathExists(folder)) return true;
-    if (NameOf(folder) == L"定额库" && PathExists(ParentOf(folder)) && CreateDirectoryW(folder.c_str(), nullptr)) return true;
+    if (NameOf(folder) == L"定额库" && PathExists(ParentOf(folder)) && CreateDirectoryW(folder.c_str(), nullptr)) {
+        if (created) *created = true;
+        return true;
+    }
     message = L"文件夹不存在：" + folder;
     return false;
 }

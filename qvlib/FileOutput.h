@@ -7,5 +7,6 @@ bool WriteNewFile(const std::wstring& path, const std::string& bytes, std::wstri
 bool ReadWholeFile(const std::wstring& path, std::string& bytes, std::wstring& message);
 bool PathExists(const std::wstring& path);
 // The folder of a new library: it must exist, except that a missing folder
-// named 定额库 is created when its own parent exists.
-bool PrepareLibraryFolder(const std::wstring& libraryPath, std::wstring& message);
+// named 定额库 is created when its own parent exists (`created` tells).
+bool PrepareLibraryFolder(const std::wstring& libraryPath, std::wstring& message, bool* created = nullptr);
+std::wstring ParentOf(const std::wstring& path);

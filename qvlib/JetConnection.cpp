@@ -285,10 +285,14 @@ bool CJetConnection::CountRows(const std::wstring& table, long long& count, std:
         message = L"无法统计表 " + table + L" 的行数：" + (statement.Get() ? Diagnostics(SQL_HANDLE_STMT, statement.Get()) : L"");
         return false;
     }
-    SQLINTEGER value = 0;
+    // As text: the MDBTools driver gives no sound 32-bit number for COUNT(*).
+    wchar_t digits[32] = {};
     SQLLEN length = 0;
-    if (!Succeeded(SQLGetData(statement.Get(), 1, SQL_C_SLONG, &value, sizeof value, &length))) return false;
-    count = value;
+    if (!Succeeded(SQLGetData(statement.Get(), 1, SQL_C_WCHAR, digits, sizeof digits, &length)) || length == SQL_NULL_DATA) {
+        message = L"无法统计表 " + table + L" 的行数：" + Diagnostics(SQL_HANDLE_STMT, statement.Get());
+        return false;
+    }
+    count = _wtoi64(digits);
     return true;
 }
 

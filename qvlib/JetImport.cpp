@@ -25,38 +25,42 @@ bool HasColumn(const std::vector<JetColumn>& columns, const wchar_t* name) {
     return false;
 }
 
-// Shows rows copied and the percentage, every tenth of the table.
-class Progress {
+// Counts the rows handled for the caller's progress and asks it, every few
+// hundred rows, whether to go on. Once cancelled it stays cancelled.
+class Tally {
 public:
-    Progress(CConsole* console, const std::wstring& what, long long total) : m_console(console), m_what(what), m_total(total) {}
-    void Row() {
+    Tally(IImportProgress* progress, long long total) : m_progress(progress), m_total(total) {}
+    // One row handled; false once the caller has cancelled.
+    bool Row() {
         ++m_done;
-        int tenth = m_total > 0 ? static_cast<int>(m_done * 10 / m_total) : 10;
-        if (m_console && tenth > m_shown && m_total >= 1000) {
-            m_shown = tenth;
-            m_console->Err(m_what + L"：" + std::to_wstring(m_done) + L"/" + std::to_wstring(m_total) + L" 行（" +
-                          std::to_wstring(tenth * 10) + L"%）\n");
-        }
+        return (m_done & (kEvery - 1)) != 0 ? !m_cancelled : Report();
     }
+    // Work that is not counted in rows (writing, reading the new file): the
+    // caller may still cancel during it.
+    bool Poll() { return (++m_polls & (kEvery - 1)) != 0 ? !m_cancelled : Report(); }
+    bool Report() {
+        if (!m_cancelled && m_progress && !m_progress->Advance(m_done, m_total)) m_cancelled = true;
+        return !m_cancelled;
+    }
+    bool Cancelled() const { return m_cancelled; }
 
 private:
-    CConsole* m_console;
-    std::wstring m_what;
+    static const long long kEvery = 256;
+    IImportProgress* m_progress;
     long long m_total;
     long long m_done = 0;
-    int m_shown = 0;
+    long long m_polls = 0;
+    bool m_cancelled = false;
 };
 
-bool ReadTable(CJetConnection& jet, const SourceTable& table, TableData& data, CConsole* console, std::wstring& message) {
+bool ReadTable(CJetConnection& jet, const SourceTable& table, TableData& data, Tally& tally, std::wstring& message) {
     data = TableData();
     for (const JetColumn& c : table.columns) data.columns.push_back({c.name, c.sqliteType});
     data.rows.reserve(static_cast<size_t>(table.expectedRows));
-    Progress progress(console, L"读取 [" + table.name + L"]", table.expectedRows);
     return jet.ReadRows(table.name, table.columns, [&](TableRow& row) {
         data.rows.push_back(row);
-        progress.Row();
-        return true;
-    }, message);
+        return tally.Row();
+    }, message) && !tally.Cancelled();
 }
 
 // The row key must be a whole number in every row and unique; rows are kept
@@ -96,24 +100,33 @@ std::wstring Difference(const TableData& source, const TableData& stored, const 
 
 class Import {
 public:
-    Import(const std::wstring& source, const std::wstring& target, CConsole& console)
-        : m_source(source), m_target(target), m_console(console) {}
+    Import(const std::wstring& source, const std::wstring& target, CConsole& console, IImportProgress* progress)
+        : m_source(source), m_target(target), m_console(console), m_progress(progress) {}
 
     int Run(const std::wstring& driver) {
         std::wstring message;
         if (!CheckFiles(message) || !Open(driver, message) || !FindTables(message)) return Refuse(message);
+        // Every row is counted twice: once copied, once verified.
+        Tally tally(m_progress, 2 * (m_tables[0].expectedRows + m_tables[1].expectedRows));
+        if (!tally.Report()) return Cancelled();
         TableData chapters, quotas;
         bool chaptersReordered = false, quotasReordered = false;
-        if (!ReadTable(*m_jet, m_tables[0], chapters, &m_console, message) || !ReadTable(*m_jet, m_tables[1], quotas, &m_console, message) ||
-            !OrderByKey(chapters, m_tables[0].name, chaptersReordered, message) ||
+        if (!ReadTable(*m_jet, m_tables[0], chapters, tally, message) || !ReadTable(*m_jet, m_tables[1], quotas, tally, message))
+            return tally.Cancelled() ? Cancelled() : Refuse(message);
+        if (!OrderByKey(chapters, m_tables[0].name, chaptersReordered, message) ||
             !OrderByKey(quotas, m_tables[1].name, quotasReordered, message))
             return Refuse(message);
-        if (!PrepareLibraryFolder(m_target, message)) return Refuse(message);
-        if (!Write(chapters, quotas, message)) return Refuse(message);
-        if (!Verify(message)) {
-            DeleteFileW(m_target.c_str());
+        if (!PrepareLibraryFolder(m_target, message, &m_createdFolder)) return Refuse(message);
+        if (!Write(chapters, quotas, tally, message)) return tally.Cancelled() ? Cancelled() : Refuse(message);
+        m_console.Err(L"已复制 [index] " + std::to_wstring(chapters.rows.size()) + L" 行、[ysdek] " +
+                      std::to_wstring(quotas.rows.size()) + L" 行\n");
+        if (!Verify(tally, message)) {
+            if (tally.Cancelled()) return Cancelled();
+            RemoveWritten();
             return Refuse(L"校验失败，已删除新文件：" + message);
         }
+        tally.Report();
+        if (tally.Cancelled()) return Cancelled();
         for (const std::wstring& name : m_otherTables) m_console.Out(L"未复制的表：[" + name + L"]\n");
         if (chaptersReordered || quotasReordered)
             m_console.Out(L"注意：原文件中的行未按行键顺序存放，新定额库按行键顺序存放\n");
@@ -124,8 +137,25 @@ public:
 
 private:
     int Refuse(const std::wstring& message) {
+        RemoveWritten();
         m_console.Err(L"qvlib import-jet：" + message + L"\n");
         return 2;
+    }
+
+    int Cancelled() {
+        RemoveWritten();
+        m_console.Err(L"qvlib import-jet：已取消，未留下任何文件\n");
+        return 2;
+    }
+
+    // The new file, its journal and a 定额库 folder made for it.
+    void RemoveWritten() {
+        if (m_wroteTarget) {
+            DeleteFileW(m_target.c_str());
+            DeleteFileW((m_target + L"-journal").c_str());
+        }
+        if (m_createdFolder) RemoveDirectoryW(ParentOf(m_target).c_str());
+        m_wroteTarget = m_createdFolder = false;
     }
 
     bool CheckFiles(std::wstring& message) {
@@ -186,22 +216,21 @@ private:
         return true;
     }
 
-    bool Write(const TableData& chapters, const TableData& quotas, std::wstring& message) {
+    bool Write(const TableData& chapters, const TableData& quotas, Tally& tally, std::wstring& message) {
         CString error;
         std::unique_ptr<CLibraryCreator> creator = CLibraryCreator::Create(m_target, chapters.columns, quotas.columns, error);
         if (!creator) {
             message = L"无法创建定额库 " + m_target + L"：" + error.ToUtf16();
             return false;
         }
-        Progress chapterProgress(&m_console, L"写入 [index]", static_cast<long long>(chapters.rows.size()));
+        m_wroteTarget = true;
         for (const TableRow& row : chapters.rows) {
             if (!creator->AddChapterRow(row)) return Failed(*creator, message);
-            chapterProgress.Row();
+            if (!tally.Poll()) return false;
         }
-        Progress quotaProgress(&m_console, L"写入 [ysdek]", static_cast<long long>(quotas.rows.size()));
         for (const TableRow& row : quotas.rows) {
             if (!creator->AddQuotaRow(row)) return Failed(*creator, message);
-            quotaProgress.Row();
+            if (!tally.Poll()) return false;
         }
         if (!creator->Commit()) return Failed(*creator, message);
         return true;
@@ -214,16 +243,18 @@ private:
     }
 
     // Both sides read again from the files, compared row by row.
-    bool Verify(std::wstring& message) {
+    bool Verify(Tally& tally, std::wstring& message) {
         m_console.Err(L"校验：重新读取两边并逐行比较\n");
         TableData source[2];
         bool reordered = false;
         for (int t = 0; t < 2; ++t)
-            if (!ReadTable(*m_jet, m_tables[t], source[t], nullptr, message) || !OrderByKey(source[t], m_tables[t].name, reordered, message))
+            if (!ReadTable(*m_jet, m_tables[t], source[t], tally, message) || !OrderByKey(source[t], m_tables[t].name, reordered, message))
                 return false;
         std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(m_target, message);
         LibraryContents stored;
         if (!file || !file->Read(stored, message, false)) return false;
+        file.reset();
+        if (!tally.Report()) return false;
         message = Difference(source[0], stored.chapters, L"index");
         if (message.empty()) message = Difference(source[1], stored.quotas, L"ysdek");
         return message.empty();
@@ -231,12 +262,16 @@ private:
 
     std::wstring m_source, m_target;
     CConsole& m_console;
+    IImportProgress* m_progress;
     std::unique_ptr<CJetConnection> m_jet;
     std::vector<SourceTable> m_tables;
     std::vector<std::wstring> m_otherTables;
+    bool m_wroteTarget = false;
+    bool m_createdFolder = false;
 };
 }  // namespace
 
-int CJetImport::Run(const std::wstring& source, const std::wstring& target, const std::wstring& driver, CConsole& console) {
-    return Import(source, target, console).Run(driver);
+int CJetImport::Run(const std::wstring& source, const std::wstring& target, const std::wstring& driver, CConsole& console,
+                    IImportProgress* progress) {
+    return Import(source, target, console, progress).Run(driver);
 }

@@ -5,6 +5,7 @@
 #include "../data/LibraryCreator.h"
 #include "ChapterOrderRepair.h"
 #include "ChapterPlacement.h"
+#include "ConsoleProgress.h"
 #include "CsvWriter.h"
 #include "FileOutput.h"
 #include "FindingReport.h"
@@ -232,5 +233,6 @@ int CQvlibCommands::ImportJet(const std::vector<std::wstring>& args) {
     if (parsed.positional.size() != 2) return Usage(L"import-jet 需要 Access 文件路径和新定额库路径");
     std::wstring driver;
     Has(parsed, L"--driver", &driver);
-    return CJetImport::Run(parsed.positional[0], parsed.positional[1], driver, m_console);
+    CConsoleProgress progress(m_console);
+    return CJetImport::Run(parsed.positional[0], parsed.positional[1], driver, m_console, &progress);
 }

@@ -6,9 +6,10 @@
 #include <exception>
 
 #include "QvlibCommands.h"
+#include "StandardConsole.h"
 
 int main() {
-    CConsole console;
+    CStandardConsole console;
     int count = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::wstring> args;

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "../../data/LibraryCreator.h"
-#include "../../qvlib/Console.h"
+#include "../../qvlib/StandardConsole.h"
 #include "../../qvlib/JetConnection.h"
 #include "../../qvlib/JetImport.h"
 #include "../../qvlib/LibraryChecker.h"
@@ -84,7 +84,7 @@ int main() {
         return 2;
     }
     std::wstring source = argv[1], work = argv[2];
-    CConsole console;
+    CStandardConsole console;
     std::vector<double> floors, imports, selects, checks;
     size_t findings = 0;
     for (int run = 0; run < kRuns; ++run) {

@@ -1,10 +1,10 @@
-#include "Console.h"
+#include "StandardConsole.h"
 
 #include <windows.h>
 
 #include "TextCodec.h"
 
-void CConsole::Write(unsigned long handleId, const std::string& bytes) {
+void CStandardConsole::Write(unsigned long handleId, const std::string& bytes) {
     HANDLE handle = GetStdHandle(handleId);
     size_t done = 0;
     while (done < bytes.size()) {
@@ -15,6 +15,6 @@ void CConsole::Write(unsigned long handleId, const std::string& bytes) {
     }
 }
 
-void CConsole::Out(const std::wstring& text) { Write(STD_OUTPUT_HANDLE, GbkFromWide(text)); }
-void CConsole::Err(const std::wstring& text) { Write(STD_ERROR_HANDLE, GbkFromWide(text)); }
-void CConsole::OutBytes(const std::string& bytes) { Write(STD_OUTPUT_HANDLE, bytes); }
+void CStandardConsole::Out(const std::wstring& text) { Write(STD_OUTPUT_HANDLE, GbkFromWide(text)); }
+void CStandardConsole::Err(const std::wstring& text) { Write(STD_ERROR_HANDLE, GbkFromWide(text)); }
+void CStandardConsole::OutBytes(const std::string& bytes) { Write(STD_OUTPUT_HANDLE, bytes); }
