@@ -1,10 +1,52 @@
 #include "StoredRowCursor.h"
 
 #include <cstring>
+#include <cwctype>
 
 #include "sqlite3.h"
 
 namespace {
+std::wstring TypeOfDeclared(const wchar_t* declared) {
+    std::wstring type = declared ? declared : L"";
+    for (wchar_t& ch : type) ch = static_cast<wchar_t>(towupper(ch));
+    // SQLite's own affinity rules, so a column keeps its storage class.
+    if (type.find(L"INT") != std::wstring::npos) return L"INTEGER";
+    if (type.find(L"CHAR") != std::wstring::npos || type.find(L"CLOB") != std::wstring::npos ||
+        type.find(L"TEXT") != std::wstring::npos)
+        return L"TEXT";
+    if (type.empty() || type.find(L"BLOB") != std::wstring::npos) return L"BLOB";
+    return L"REAL";
+}
+
+// Sets `value` in place, so that its text keeps its buffer from row to row.
+void ReadValue(sqlite3_stmt* statement, int column, CellValue& value) {
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        value.kind = CellValue::Integer;
+        value.integer = sqlite3_column_int64(statement, column);
+        break;
+    case SQLITE_FLOAT:
+        value.kind = CellValue::Real;
+        value.real = sqlite3_column_double(statement, column);
+        break;
+    case SQLITE_TEXT: {
+        const wchar_t* text = static_cast<const wchar_t*>(sqlite3_column_text16(statement, column));
+        int bytes = sqlite3_column_bytes16(statement, column);
+        value.kind = CellValue::Text;
+        value.text.assign(text, text + bytes / 2);
+        break;
+    }
+    case SQLITE_BLOB: {
+        const char* data = static_cast<const char*>(sqlite3_column_blob(statement, column));
+        int bytes = sqlite3_column_bytes(statement, column);
+        value.kind = CellValue::Blob;
+        value.blob.assign(data, data + bytes);
+        break;
+    }
+    default: value.kind = CellValue::Null;
+    }
+}
+
 bool SameValue(sqlite3_stmt* statement, int column, const CellValue& value) {
     switch (sqlite3_column_type(statement, column)) {
     case SQLITE_INTEGER: return value.kind == CellValue::Integer && value.integer == sqlite3_column_int64(statement, column);
@@ -30,11 +72,20 @@ CStoredRowCursor::CStoredRowCursor(CSqliteConnection& connection, const char* ta
     : m_connection(connection), m_table(CString(table).ToUtf16()) {
     m_statement = m_connection.Prepare(CString("SELECT * FROM ") + table, {});
     if (!m_statement) {
-        message = L"无法读取表 " + m_table + L"：" + m_connection.LastError().ToUtf16();
+        message = L"不是定额库：缺少表 " + m_table + L"（" + m_connection.LastError().ToUtf16() + L"）";
         return;
     }
     int columns = sqlite3_column_count(m_statement.get());
-    for (int i = 0; i < columns; ++i) m_columnNames.push_back(static_cast<const wchar_t*>(sqlite3_column_name16(m_statement.get(), i)));
+    for (int i = 0; i < columns; ++i) {
+        m_columnNames.push_back(static_cast<const wchar_t*>(sqlite3_column_name16(m_statement.get(), i)));
+        m_columns.push_back({m_columnNames.back(), TypeOfDeclared(static_cast<const wchar_t*>(sqlite3_column_decltype16(m_statement.get(), i)))});
+    }
+    m_row.resize(static_cast<size_t>(columns));
+}
+
+const TableRow& CStoredRowCursor::Row() {
+    for (size_t c = 0; c < m_row.size(); ++c) ReadValue(m_statement.get(), static_cast<int>(c), m_row[c]);
+    return m_row;
 }
 
 bool CStoredRowCursor::Next() {

@@ -101,9 +101,9 @@ double Check(const std::wstring& library, size_t& findings) {
     double start = NowMs();
     std::wstring message;
     std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(library, message);
-    LibraryContents contents;
-    if (!file || !file->Read(contents, message)) return -1;
-    findings = CLibraryChecker::Check(contents).size();
+    std::vector<Finding> found;
+    if (!file || !CLibraryChecker::Check(*file, found, message)) return -1;
+    findings = found.size();
     return NowMs() - start;
 }
 }  // namespace
