@@ -83,10 +83,15 @@ std::wstring Braced(const std::wstring& value) {
     return out + L"}";
 }
 
+// Values are set in place, so that a row read over the previous one keeps
+// its text buffers.
+void SetNull(CellValue& value) { value.kind = CellValue::Null; }
+void SetInteger(CellValue& value, long long number) { value.kind = CellValue::Integer; value.integer = number; }
+
 bool ReadValue(SQLHSTMT statement, SQLUSMALLINT position, const JetColumn& column, CellValue& value) {
     SQLLEN indicator = 0;
     if (column.sqliteType.empty()) {  // a column the caller does not want
-        value = CellValue();
+        SetNull(value);
         return true;
     }
     if (column.sqliteType == L"INTEGER" && column.sqlType != SQL_BIGINT) {
@@ -97,41 +102,49 @@ bool ReadValue(SQLHSTMT statement, SQLUSMALLINT position, const JetColumn& colum
         // value (and converts to no 16-bit C type): take the sign back.
         long long whole = number;
         if (column.sqlType == SQL_SMALLINT && whole > 32767 && whole < 65536) whole -= 65536;
-        value = indicator == SQL_NULL_DATA ? CellValue() : CellValue::MakeInteger(whole);
+        if (indicator == SQL_NULL_DATA) SetNull(value);
+        else SetInteger(value, whole);
         return true;
     }
     if (column.sqliteType == L"INTEGER") {
         wchar_t digits[32] = {};
         if (!Succeeded(SQLGetData(statement, position, SQL_C_WCHAR, digits, sizeof digits, &indicator))) return false;
-        value = indicator == SQL_NULL_DATA ? CellValue() : CellValue::MakeInteger(_wtoi64(digits));
+        if (indicator == SQL_NULL_DATA) SetNull(value);
+        else SetInteger(value, _wtoi64(digits));
         return true;
     }
     if (column.sqliteType == L"REAL") {
         double number = 0;
         if (!Succeeded(SQLGetData(statement, position, SQL_C_DOUBLE, &number, sizeof number, &indicator))) return false;
-        value = indicator == SQL_NULL_DATA ? CellValue() : CellValue::MakeReal(number);
+        if (indicator == SQL_NULL_DATA) {
+            SetNull(value);
+        } else {
+            value.kind = CellValue::Real;
+            value.real = number;
+        }
         return true;
     }
     bool binary = column.sqliteType == L"BLOB";
     SQLSMALLINT cType = binary ? SQL_C_BINARY : SQL_C_WCHAR;
-    std::string bytes;
+    value.text.clear();
+    value.blob.clear();
     char buffer[4096];
     for (;;) {
         SQLRETURN rc = SQLGetData(statement, position, cType, buffer, sizeof buffer, &indicator);
         if (rc == SQL_NO_DATA) break;
         if (!Succeeded(rc)) return false;
         if (indicator == SQL_NULL_DATA) {
-            value = CellValue();
+            SetNull(value);
             return true;
         }
         // A text part ends with a NUL that is not part of the value.
         size_t room = binary ? sizeof buffer : sizeof buffer - sizeof(wchar_t);
         size_t part = indicator == SQL_NO_TOTAL || static_cast<size_t>(indicator) > room ? room : static_cast<size_t>(indicator);
-        bytes.append(buffer, part);
+        if (binary) value.blob.append(buffer, part);
+        else value.text.append(reinterpret_cast<const wchar_t*>(buffer), part / sizeof(wchar_t));
         if (rc == SQL_SUCCESS) break;
     }
-    if (binary) value = CellValue::MakeBlob(bytes);
-    else value = CellValue::MakeText(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t)));
+    value.kind = binary ? CellValue::Blob : CellValue::Text;
     return true;
 }
 }  // namespace

@@ -5,10 +5,13 @@
 #include <algorithm>
 
 #include "../data/LibraryCreator.h"
+#include "../data/LibrarySchema.h"
 #include "CellText.h"
 #include "FileOutput.h"
 #include "JetConnection.h"
+#include "JetRowStream.h"
 #include "LibraryFile.h"
+#include "StoredRowCursor.h"
 
 namespace {
 struct SourceTable {
@@ -35,13 +38,12 @@ public:
         ++m_done;
         return (m_done & (kEvery - 1)) != 0 ? !m_cancelled : Report();
     }
-    // Work that is not counted in rows (writing, reading the new file): the
-    // caller may still cancel during it.
-    bool Poll() { return (++m_polls & (kEvery - 1)) != 0 ? !m_cancelled : Report(); }
     bool Report() {
         if (!m_cancelled && m_progress && !m_progress->Advance(m_done, m_total)) m_cancelled = true;
         return !m_cancelled;
     }
+    // The total once the rows are counted by reading them.
+    void SetTotal(long long total) { m_total = total; }
     bool Cancelled() const { return m_cancelled; }
 
 private:
@@ -49,54 +51,57 @@ private:
     IImportProgress* m_progress;
     long long m_total;
     long long m_done = 0;
-    long long m_polls = 0;
     bool m_cancelled = false;
 };
 
-bool ReadTable(CJetConnection& jet, const SourceTable& table, TableData& data, Tally& tally, std::wstring& message) {
-    data = TableData();
-    for (const JetColumn& c : table.columns) data.columns.push_back({c.name, c.sqliteType});
-    data.rows.reserve(static_cast<size_t>(table.expectedRows));
-    return jet.ReadRows(table.name, table.columns, [&](TableRow& row) {
-        data.rows.push_back(row);
-        return tally.Row();
-    }, message) && !tally.Cancelled();
+// The row key: a whole number in every row.
+bool HasKey(const TableRow& row, const SourceTable& table, std::wstring& message) {
+    if (row[0].kind == CellValue::Integer) return true;
+    message = L"表 [" + table.name + L"] 的第一列 " + table.columns[0].name + L" 不是行键：有空值";
+    return false;
 }
 
-// The row key must be a whole number in every row and unique; rows are kept
-// in the order of their keys, which is the stored order of the new file.
-bool OrderByKey(TableData& data, const std::wstring& table, bool& reordered, std::wstring& message) {
-    for (const TableRow& row : data.rows) {
-        if (row[0].kind != CellValue::Integer) {
-            message = L"表 [" + table + L"] 的第一列 " + data.columns[0].name + L" 不是行键：有空值";
-            return false;
-        }
-    }
+// Rows in the order of their keys, the stored order of the new file; keys unique.
+bool OrderByKey(std::vector<TableRow>& rows, const SourceTable& table, std::wstring& message) {
     auto byKey = [](const TableRow& a, const TableRow& b) { return a[0].integer < b[0].integer; };
-    reordered = !std::is_sorted(data.rows.begin(), data.rows.end(), byKey);
-    if (reordered) std::stable_sort(data.rows.begin(), data.rows.end(), byKey);
-    for (size_t i = 1; i < data.rows.size(); ++i) {
-        if (data.rows[i][0].integer == data.rows[i - 1][0].integer) {
-            message = L"表 [" + table + L"] 的行键 " + std::to_wstring(data.rows[i][0].integer) + L" 重复";
+    std::stable_sort(rows.begin(), rows.end(), byKey);
+    for (size_t i = 1; i < rows.size(); ++i) {
+        if (rows[i][0].integer == rows[i - 1][0].integer) {
+            message = L"表 [" + table.name + L"] 的行键 " + std::to_wstring(rows[i][0].integer) + L" 重复";
             return false;
         }
     }
     return true;
 }
 
-// The first difference between what was read and what was stored, or empty.
-std::wstring Difference(const TableData& source, const TableData& stored, const std::wstring& table) {
-    if (source.columns.size() != stored.columns.size()) return L"表 [" + table + L"] 的列数不同";
-    for (size_t c = 0; c < source.columns.size(); ++c)
-        if (source.columns[c].name != stored.columns[c].name) return L"表 [" + table + L"] 的列名不同：" + source.columns[c].name;
-    if (source.rows.size() != stored.rows.size())
-        return L"表 [" + table + L"] 的行数不同：" + std::to_wstring(source.rows.size()) + L" 与 " + std::to_wstring(stored.rows.size());
-    for (size_t r = 0; r < source.rows.size(); ++r)
-        for (size_t c = 0; c < source.columns.size(); ++c)
-            if (source.rows[r][c] != stored.rows[r][c])
-                return L"表 [" + table + L"] 编号 " + CellText(source.rows[r][0]) + L" 的列 " + source.columns[c].name + L" 不同";
-    return std::wstring();
-}
+// Compares rows read from the Access file, in key order, with the stored
+// rows of the new file, one by one.
+class RowComparison {
+public:
+    RowComparison(CStoredRowCursor& stored, const wchar_t* table) : m_stored(stored), m_table(table) {}
+    bool Row(const TableRow& row, std::wstring& message) {
+        ++m_rows;
+        if (!m_stored.Next()) {
+            if (!m_stored.Failed(message)) message = L"表 [" + m_table + L"] 的行数不同：新文件只有 " + std::to_wstring(m_rows - 1) + L" 行";
+            return false;
+        }
+        int column = m_stored.FirstDifference(row);
+        if (column < 0) return true;
+        message = L"表 [" + m_table + L"] 编号 " + CellText(row[0]) + L" 的列 " + m_stored.ColumnNames()[static_cast<size_t>(column)] + L" 不同";
+        return false;
+    }
+    // After the last row read: the new file holds no more.
+    bool End(std::wstring& message) {
+        if (!m_stored.Next()) return !m_stored.Failed(message);
+        message = L"表 [" + m_table + L"] 的行数不同：新文件多于原文件的 " + std::to_wstring(m_rows) + L" 行";
+        return false;
+    }
+
+private:
+    CStoredRowCursor& m_stored;
+    std::wstring m_table;
+    long long m_rows = 0;
+};
 
 class Import {
 public:
@@ -109,33 +114,31 @@ public:
         // Every row is counted twice: once copied, once verified.
         Tally tally(m_progress, 2 * (m_tables[0].expectedRows + m_tables[1].expectedRows));
         if (!tally.Report()) return Cancelled();
-        TableData chapters, quotas;
-        bool chaptersReordered = false, quotasReordered = false;
-        if (!ReadTable(*m_jet, m_tables[0], chapters, tally, message) || !ReadTable(*m_jet, m_tables[1], quotas, tally, message))
-            return tally.Cancelled() ? Cancelled() : Refuse(message);
-        if (!OrderByKey(chapters, m_tables[0].name, chaptersReordered, message) ||
-            !OrderByKey(quotas, m_tables[1].name, quotasReordered, message))
-            return Refuse(message);
         if (!PrepareLibraryFolder(m_target, message, &m_createdFolder)) return Refuse(message);
-        if (!Write(chapters, quotas, tally, message)) return tally.Cancelled() ? Cancelled() : Refuse(message);
-        m_console.Err(L"已复制 [index] " + std::to_wstring(chapters.rows.size()) + L" 行、[ysdek] " +
-                      std::to_wstring(quotas.rows.size()) + L" 行\n");
+        if (!Copy(tally, message)) return tally.Cancelled() ? Cancelled() : Refuse(message);
+        tally.SetTotal(2 * (m_tables[0].copiedRows + m_tables[1].copiedRows));
+        m_console.Err(L"已复制 [index] " + std::to_wstring(m_tables[0].copiedRows) + L" 行、[ysdek] " +
+                      std::to_wstring(m_tables[1].copiedRows) + L" 行\n");
         if (!Verify(tally, message)) {
             if (tally.Cancelled()) return Cancelled();
-            RemoveWritten();
             return Refuse(L"校验失败，已删除新文件：" + message);
         }
-        tally.Report();
-        if (tally.Cancelled()) return Cancelled();
+        if (!tally.Report()) return Cancelled();
         for (const std::wstring& name : m_otherTables) m_console.Out(L"未复制的表：[" + name + L"]\n");
-        if (chaptersReordered || quotasReordered)
+        if (!m_tables[0].inKeyOrder || !m_tables[1].inKeyOrder)
             m_console.Out(L"注意：原文件中的行未按行键顺序存放，新定额库按行键顺序存放\n");
-        m_console.Out(L"已导入 [index] " + std::to_wstring(chapters.rows.size()) + L" 行、[ysdek] " +
-                      std::to_wstring(quotas.rows.size()) + L" 行（驱动程序：" + m_jet->DriverName() + L"），校验一致：" + m_target + L"\n");
+        m_console.Out(L"已导入 [index] " + std::to_wstring(m_tables[0].copiedRows) + L" 行、[ysdek] " +
+                      std::to_wstring(m_tables[1].copiedRows) + L" 行（驱动程序：" + m_jet->DriverName() + L"），校验一致：" +
+                      m_target + L"\n");
         return 0;
     }
 
 private:
+    struct Table : SourceTable {
+        long long copiedRows = 0;
+        bool inKeyOrder = true;
+    };
+
     int Refuse(const std::wstring& message) {
         RemoveWritten();
         m_console.Err(L"qvlib import-jet：" + message + L"\n");
@@ -187,7 +190,7 @@ private:
     bool FindTables(std::wstring& message) {
         std::vector<std::wstring> names;
         if (!m_jet->Tables(names, message)) return false;
-        m_tables.assign(2, SourceTable());
+        m_tables.assign(2, Table());
         for (const std::wstring& name : names) {
             if (SameName(name, L"index")) m_tables[0].name = name;
             else if (SameName(name, L"ysdek")) m_tables[1].name = name;
@@ -197,7 +200,7 @@ private:
             message = L"不是定额库：文件中没有表 [index] 和 [ysdek]：" + m_source;
             return false;
         }
-        for (SourceTable& table : m_tables) {
+        for (Table& table : m_tables) {
             if (!m_jet->Columns(table.name, table.columns, message) || !m_jet->CountRows(table.name, table.expectedRows, message))
                 return false;
             if (table.columns.empty() || table.columns[0].sqliteType != L"INTEGER") {
@@ -216,55 +219,97 @@ private:
         return true;
     }
 
-    bool Write(const TableData& chapters, const TableData& quotas, Tally& tally, std::wstring& message) {
+    // Both tables into the new file in one transaction, each row written
+    // while the next ones are read.
+    bool Copy(Tally& tally, std::wstring& message) {
+        std::vector<ColumnDef> columns[2];
+        for (int t = 0; t < 2; ++t)
+            for (const JetColumn& c : m_tables[t].columns) columns[t].push_back({c.name, c.sqliteType});
         CString error;
-        std::unique_ptr<CLibraryCreator> creator = CLibraryCreator::Create(m_target, chapters.columns, quotas.columns, error);
+        std::unique_ptr<CLibraryCreator> creator = CLibraryCreator::Create(m_target, columns[0], columns[1], error);
         if (!creator) {
             message = L"无法创建定额库 " + m_target + L"：" + error.ToUtf16();
             return false;
         }
         m_wroteTarget = true;
-        for (const TableRow& row : chapters.rows) {
-            if (!creator->AddChapterRow(row)) return Failed(*creator, message);
-            if (!tally.Poll()) return false;
-        }
-        for (const TableRow& row : quotas.rows) {
-            if (!creator->AddQuotaRow(row)) return Failed(*creator, message);
-            if (!tally.Poll()) return false;
-        }
-        if (!creator->Commit()) return Failed(*creator, message);
-        return true;
-    }
-
-    bool Failed(CLibraryCreator& creator, std::wstring& message) {
-        message = L"写入定额库失败：" + creator.LastError().ToUtf16();
-        creator.Discard();
+        if (CopyTable(m_tables[0], *creator, &CLibraryCreator::AddChapterRow, tally, message) &&
+            CopyTable(m_tables[1], *creator, &CLibraryCreator::AddQuotaRow, tally, message) && creator->Commit())
+            return true;
+        if (message.empty()) message = L"写入定额库失败：" + creator->LastError().ToUtf16();
+        creator->Discard();
         return false;
     }
 
-    // Both sides read again from the files, compared row by row.
+    bool CopyTable(Table& table, CLibraryCreator& creator, bool (CLibraryCreator::*add)(const TableRow&), Tally& tally,
+                   std::wstring& message) {
+        // The keys so far, to tell a repeated key from another failure to write.
+        std::vector<long long> keys;
+        keys.reserve(static_cast<size_t>(table.expectedRows > 0 ? table.expectedRows : 0));
+        CJetRowStream stream(*m_jet, table.name, table.columns);
+        while (const TableRow* row = stream.Next()) {
+            if (!HasKey(*row, table, message)) return false;
+            long long key = (*row)[0].integer;
+            if (!keys.empty() && key <= keys.back()) table.inKeyOrder = false;
+            if (!(creator.*add)(*row)) {
+                if (std::find(keys.begin(), keys.end(), key) != keys.end())
+                    message = L"表 [" + table.name + L"] 的行键 " + std::to_wstring(key) + L" 重复";
+                return false;
+            }
+            keys.push_back(key);
+            ++table.copiedRows;
+            if (!tally.Row()) return false;
+        }
+        return !stream.Failed(message);
+    }
+
+    // Both sides read again from the files and compared row by row: the
+    // Access file through ODBC on one thread, the new file on this one.
     bool Verify(Tally& tally, std::wstring& message) {
         m_console.Err(L"校验：重新读取两边并逐行比较\n");
-        TableData source[2];
-        bool reordered = false;
-        for (int t = 0; t < 2; ++t)
-            if (!ReadTable(*m_jet, m_tables[t], source[t], tally, message) || !OrderByKey(source[t], m_tables[t].name, reordered, message))
-                return false;
         std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(m_target, message);
-        LibraryContents stored;
-        if (!file || !file->Read(stored, message, false)) return false;
-        file.reset();
-        if (!tally.Report()) return false;
-        message = Difference(source[0], stored.chapters, L"index");
-        if (message.empty()) message = Difference(source[1], stored.quotas, L"ysdek");
-        return message.empty();
+        if (!file) return false;
+        return VerifyTable(m_tables[0], file->Connection(), schema::kChapterTable, L"index", tally, message) &&
+               VerifyTable(m_tables[1], file->Connection(), schema::kQuotaTable, L"ysdek", tally, message);
+    }
+
+    bool VerifyTable(const Table& table, CSqliteConnection& connection, const char* storedTable, const wchar_t* label, Tally& tally,
+                     std::wstring& message) {
+        CStoredRowCursor stored(connection, storedTable, message);
+        if (!stored.Ready()) return false;
+        if (stored.ColumnNames().size() != table.columns.size()) {
+            message = std::wstring(L"表 [") + label + L"] 的列数不同";
+            return false;
+        }
+        for (size_t c = 0; c < table.columns.size(); ++c) {
+            if (stored.ColumnNames()[c] != table.columns[c].name) {
+                message = std::wstring(L"表 [") + label + L"] 的列名不同：" + table.columns[c].name;
+                return false;
+            }
+        }
+        RowComparison comparison(stored, label);
+        CJetRowStream stream(*m_jet, table.name, table.columns);
+        if (!table.inKeyOrder) {
+            // Rows stored out of key order are all read first and put in key order.
+            std::vector<TableRow> rows;
+            while (const TableRow* row = stream.Next()) {
+                if (!HasKey(*row, table, message)) return false;
+                rows.push_back(*row);
+            }
+            if (stream.Failed(message) || !OrderByKey(rows, table, message)) return false;
+            for (const TableRow& row : rows)
+                if (!comparison.Row(row, message) || !tally.Row()) return false;
+            return comparison.End(message);
+        }
+        while (const TableRow* row = stream.Next())
+            if (!comparison.Row(*row, message) || !tally.Row()) return false;
+        return !stream.Failed(message) && comparison.End(message);
     }
 
     std::wstring m_source, m_target;
     CConsole& m_console;
     IImportProgress* m_progress;
     std::unique_ptr<CJetConnection> m_jet;
-    std::vector<SourceTable> m_tables;
+    std::vector<Table> m_tables;
     std::vector<std::wstring> m_otherTables;
     bool m_wroteTarget = false;
     bool m_createdFolder = false;

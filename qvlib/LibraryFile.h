@@ -20,6 +20,9 @@ public:
     static std::unique_ptr<CLibraryFile> Open(const std::wstring& path, std::wstring& message);
     // Both tables; unless told otherwise, refuses tables without the columns the module reads.
     bool Read(LibraryContents& contents, std::wstring& message, bool requireModuleColumns = true);
+    // Whether the tables have the columns the module reads (message: which is missing).
+    static bool HasModuleColumns(const std::vector<ColumnDef>& chapterColumns, const std::vector<ColumnDef>& quotaColumns,
+                                 std::wstring& message);
     CSqliteConnection& Connection() { return *m_connection; }
     const std::wstring& Path() const { return m_path; }
 

@@ -194,9 +194,8 @@ int CQvlibCommands::Check(const std::vector<std::wstring>& args) {
     if (parsed.positional.size() != 1) return Usage(L"check 需要一个定额库路径");
     std::wstring message;
     std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(parsed.positional[0], message);
-    LibraryContents contents;
-    if (!file || !file->Read(contents, message)) return Refuse(L"check", message);
-    std::vector<Finding> findings = CLibraryChecker::Check(contents);
+    std::vector<Finding> findings;
+    if (!file || !CLibraryChecker::Check(*file, findings, message)) return Refuse(L"check", message);
     if (Has(parsed, L"--json")) m_console.OutBytes(CFindingReport::Json(parsed.positional[0], findings));
     else m_console.Out(CFindingReport::Text(findings));
     return findings.empty() ? 0 : 1;

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 namespace {
 const UINT kGbk = 936;
 
@@ -35,14 +37,31 @@ std::wstring WideFromUtf8(const std::string& utf8) {
 
 std::string GbkFromWide(const std::wstring& wide) { return Narrow(kGbk, wide, nullptr); }
 
-bool FitsGbk(const std::wstring& wide) {
-    bool ascii = true;
-    for (wchar_t ch : wide) ascii = ascii && ch < 0x80;
-    if (ascii) return true;  // most codes, numbers and units; no conversion needed
+namespace {
+// Whether one UTF-16 unit converts to GBK and back as itself: GBK is a
+// stateless double-byte code, so a text fits when each of its units does. A
+// half of a surrogate pair never fits (GBK has nothing beyond the BMP).
+bool UnitFitsGbk(wchar_t unit) {
     BOOL lossy = FALSE;
-    std::string gbk = Narrow(kGbk, wide, &lossy);
-    // A character that converts without the default one must also come back as itself.
-    return !lossy && WideFromGbk(gbk) == wide;
+    std::string gbk = Narrow(kGbk, std::wstring(1, unit), &lossy);
+    return !lossy && WideFromGbk(gbk) == std::wstring(1, unit);
+}
+
+// Each unit is converted once, when first met; 0 unknown, 1 fits, 2 does not.
+std::atomic<unsigned char> g_unitFits[65536];
+}  // namespace
+
+bool FitsGbk(const std::wstring& wide) {
+    for (wchar_t unit : wide) {
+        if (unit < 0x80) continue;  // ASCII: most codes, numbers and units
+        unsigned char known = g_unitFits[unit].load(std::memory_order_relaxed);
+        if (known == 0) {
+            known = UnitFitsGbk(unit) ? 1 : 2;
+            g_unitFits[unit].store(known, std::memory_order_relaxed);
+        }
+        if (known == 2) return false;
+    }
+    return true;
 }
 
 std::wstring WideFromGbk(const std::string& gbk) {

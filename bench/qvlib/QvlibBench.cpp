@@ -19,30 +19,62 @@
 #include "sqlite3.h"
 
 namespace {
-const int kRuns = 3;
+const int kRuns = 5;
 
-bool ReadJet(CJetConnection& jet, const wchar_t* table, TableData& data) {
-    std::vector<JetColumn> columns;
+std::vector<double> g_reads, g_copies;
+
+// Notes when the import has copied every row and starts verifying.
+class PhaseClock : public IImportProgress {
+public:
+    explicit PhaseClock(double start) : m_start(start) {}
+    bool Advance(long long done, long long total) override {
+        if (m_copied < 0 && done * 2 >= total) m_copied = NowMs() - m_start;
+        return true;
+    }
+    double m_start, m_copied = -1;
+};
+
+bool Columns(CJetConnection& jet, const wchar_t* table, std::vector<JetColumn>& columns, std::vector<ColumnDef>& defs) {
     std::wstring message;
     if (!jet.Columns(table, columns, message)) return false;
-    data = TableData();
-    for (const JetColumn& c : columns) data.columns.push_back({c.name, c.sqliteType});
-    return jet.ReadRows(table, columns, [&](TableRow& row) { data.rows.push_back(row); return true; }, message);
+    for (const JetColumn& c : columns) defs.push_back({c.name, c.sqliteType});
+    return true;
 }
 
-// The floor of the import: reading both tables, then writing the same rows.
+// The ODBC read of both tables alone, every value read and dropped.
+double ReadOnly(const std::wstring& source) {
+    std::wstring message;
+    double start = NowMs();
+    std::unique_ptr<CJetConnection> jet = CJetConnection::Connect(source, L"", message);
+    long long rows = 0;
+    for (const wchar_t* table : {L"index", L"ysdek"}) {
+        std::vector<JetColumn> columns;
+        std::vector<ColumnDef> defs;
+        if (!jet || !Columns(*jet, table, columns, defs) ||
+            !jet->ReadRows(table, columns, [&](TableRow&) { ++rows; return true; }, message))
+            return -1;
+    }
+    return rows > 0 ? NowMs() - start : -1;
+}
+
+// The floor of the import: the same ODBC read of both tables, each row
+// inserted into a new library as it is read, in one transaction; nothing
+// kept in memory and no second thread.
 double FloorImport(const std::wstring& source, const std::wstring& target) {
     std::wstring message;
     double start = NowMs();
     std::unique_ptr<CJetConnection> jet = CJetConnection::Connect(source, L"", message);
-    TableData chapters, quotas;
-    if (!jet || !ReadJet(*jet, L"index", chapters) || !ReadJet(*jet, L"ysdek", quotas)) return -1;
+    std::vector<JetColumn> columns[2];
+    std::vector<ColumnDef> defs[2];
+    if (!jet || !Columns(*jet, L"index", columns[0], defs[0]) || !Columns(*jet, L"ysdek", columns[1], defs[1])) return -1;
     CString error;
-    std::unique_ptr<CLibraryCreator> creator = CLibraryCreator::Create(target, chapters.columns, quotas.columns, error);
+    std::unique_ptr<CLibraryCreator> creator = CLibraryCreator::Create(target, defs[0], defs[1], error);
     if (!creator) return -1;
-    for (const TableRow& row : chapters.rows) creator->AddChapterRow(row);
-    for (const TableRow& row : quotas.rows) creator->AddQuotaRow(row);
-    if (!creator->Commit()) return -1;
+    bool written = true;
+    if (!jet->ReadRows(L"index", columns[0], [&](TableRow& row) { return written = creator->AddChapterRow(row); }, message) ||
+        !jet->ReadRows(L"ysdek", columns[1], [&](TableRow& row) { return written = creator->AddQuotaRow(row); }, message) ||
+        !written || !creator->Commit())
+        return -1;
     return NowMs() - start;
 }
 
@@ -69,9 +101,9 @@ double Check(const std::wstring& library, size_t& findings) {
     double start = NowMs();
     std::wstring message;
     std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(library, message);
-    LibraryContents contents;
-    if (!file || !file->Read(contents, message)) return -1;
-    findings = CLibraryChecker::Check(contents).size();
+    std::vector<Finding> found;
+    if (!file || !CLibraryChecker::Check(*file, found, message)) return -1;
+    findings = found.size();
     return NowMs() - start;
 }
 }  // namespace
@@ -93,8 +125,11 @@ int main() {
         DeleteFileW(floorTarget.c_str());
         DeleteFileW(importTarget.c_str());
         floors.push_back(FloorImport(source, floorTarget));
+        g_reads.push_back(ReadOnly(source));
         double start = NowMs();
-        int code = CJetImport::Run(source, importTarget, L"", console);
+        PhaseClock clock(start);
+        int code = CJetImport::Run(source, importTarget, L"", console, &clock);
+        g_copies.push_back(clock.m_copied);
         imports.push_back(code == 0 ? NowMs() - start : -1);
         selects.push_back(FloorSelect(importTarget));
         checks.push_back(Check(importTarget, findings));
@@ -102,6 +137,8 @@ int main() {
     double floor = Median(floors), import = Median(imports), select = Median(selects), check = Median(checks);
     printf("import-jet: %.0f ms, floor (ODBC read + insert in one transaction) %.0f ms: %.2fx (at most 1.3x)\n", import, floor,
            import / floor);
+    printf("  the ODBC read alone: %.0f ms; the import's copy %.0f ms, its verification %.0f ms\n", Median(g_reads),
+           Median(g_copies), import - Median(g_copies));
     printf("check: %.0f ms, floor (SELECT * of both tables) %.0f ms: %.2fx (at most 2x); %u findings\n", check, select,
            check / select, static_cast<unsigned>(findings));
     return 0;

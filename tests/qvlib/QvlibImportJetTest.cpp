@@ -98,11 +98,12 @@ TEST_F(QvlibImportJet, RefusesFilesItCannotBringOverAndWritesNothing) {
 
 TEST_F(QvlibImportJet, AFileWrittenByAccessItselfIsReadAndRefusedAsNotAQuotaLibrary) {
     CString sample = qvlib::AccessMadeSample();
-    if (sample.IsEmpty()) GTEST_SKIP() << "../shared/samples/access2000-made-by-access.mdb is not beside this checkout";
-    CString target = m_folder + "\\sample.mdb";
+    ASSERT_TRUE(fixture::FileExists(sample)) << qvlib::Utf8(sample);
+    CString target = m_folder + "\\定额库\\sample.mdb";
+    std::map<std::string, std::string> before = fixture::FolderContents(m_folder);
     qvlib::Outcome outcome = qvlib::Run({"import-jet", sample, target});
     EXPECT_EQ(outcome.exitCode, 2);
     EXPECT_NE(outcome.err.find("不是定额库"), std::string::npos) << outcome.err;
-    EXPECT_FALSE(fixture::FileExists(target));
+    EXPECT_EQ(fixture::FolderContents(m_folder), before);
 }
 }  // namespace

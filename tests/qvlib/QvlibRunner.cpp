@@ -143,10 +143,7 @@ Outcome Run(const std::vector<CString>& args) {
 CString SourcePath(const char* relative) { return WindowsPath(std::string(QV_SOURCE_DIR) + "/" + relative); }
 CString JetFixture(const char* name) { return SourcePath((std::string("tests/fixtures/jet/") + name).c_str()); }
 
-CString AccessMadeSample() {
-    CString path = WindowsPath(std::string(QV_SOURCE_DIR) + "/../shared/samples/access2000-made-by-access.mdb");
-    return fixture::FileExists(path) ? path : CString();
-}
+CString AccessMadeSample() { return SourcePath("tests/fixtures/access2000-made-by-access.mdb"); }
 
 std::vector<std::string> DumpTable(const CString& library, const char* table) {
     std::vector<std::string> lines;

@@ -19,7 +19,7 @@ Outcome Run(const std::vector<CString>& args);
 // Paths of the source tree, as Windows paths.
 CString SourcePath(const char* relative);
 CString JetFixture(const char* name);  // tests/fixtures/jet/<name>
-// The Access file written by Access itself, kept beside the checkout; empty when absent.
+// The Access file written by Access itself (tests/fixtures), no quota library.
 CString AccessMadeSample();
 
 // A table's columns ("column NAME TYPE") and rows ("row|I:1|T:text|R:0.5|N")
