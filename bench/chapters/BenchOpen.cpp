@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -79,7 +80,11 @@ bool MeasureSize(const CreatExport& module, const std::string& dir, int chapters
 }
 }  // namespace
 
-int main() {
+// Arguments: the library sizes to measure, in chapters of 50 rows (default 400 and 2000).
+int main(int argc, char** argv) {
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i) sizes.push_back(atoi(argv[i]));
+    if (sizes.empty()) sizes = {kBenchChapters, 5 * kBenchChapters};
     CreatExport module;
     if (!module.Found()) {
         fprintf(stderr, "Quarnvale.dll or its Creat export not found\n");
@@ -87,7 +92,8 @@ int main() {
     }
     std::string dir = MakeBenchFolder();
     HHOOK hook = SetWindowsHookExA(WH_CBT, &WatchShow, nullptr, GetCurrentThreadId());
-    bool ok = MeasureSize(module, dir, kBenchChapters) && MeasureSize(module, dir, 5 * kBenchChapters);
+    bool ok = true;
+    for (int chapters : sizes) ok = ok && chapters > 0 && MeasureSize(module, dir, chapters);
     UnhookWindowsHookEx(hook);
     return ok ? 0 : 1;
 }
