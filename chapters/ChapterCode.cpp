@@ -1,11 +1,13 @@
 #include "ChapterCode.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
+// Compared in place: loading the tree asks this of every row.
 bool EndsWith(const CString& text, const char* ending) {
-    CString tail(ending);
-    return text.GetLength() >= tail.GetLength() && text.Right(tail.GetLength()) == tail;
+    size_t length = static_cast<size_t>(text.GetLength()), endingLength = strlen(ending);
+    return length >= endingLength && memcmp(text.GetString() + length - endingLength, ending, endingLength) == 0;
 }
 }  // namespace
 

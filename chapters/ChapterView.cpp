@@ -21,13 +21,17 @@ void CChapterView::Load(const std::vector<ChapterRow>& rows) {
     std::vector<OutlineEntry> outline = PlaceChapterRows(rows);
     m_entries.clear();
     m_entries.reserve(outline.size());
-    for (const OutlineEntry& entry : outline) m_entries.push_back(ChapterEntry{entry.key, entry.code, nullptr, entry.nameLossy});
+    for (const OutlineEntry& entry : outline) {
+        const ChapterRow& row = rows[static_cast<size_t>(entry.row)];
+        m_entries.push_back(ChapterEntry{row.key, row.code, nullptr, row.nameLossy});
+    }
     // Parents come before their children in this order, so each item goes
     // last under an item that already exists.
-    for (int index : InsertionOrder(outline)) {
+    for (int index : InsertionOrder(outline, rows)) {
         const OutlineEntry& entry = outline[static_cast<size_t>(index)];
+        const ChapterRow& row = rows[static_cast<size_t>(entry.row)];
         HTREEITEM parent = entry.parent < 0 ? TVI_ROOT : m_entries[static_cast<size_t>(entry.parent)].item;
-        m_entries[static_cast<size_t>(index)].item = Insert(entry.name, parent, static_cast<size_t>(index));
+        m_entries[static_cast<size_t>(index)].item = Insert(ShownName(row), parent, static_cast<size_t>(index));
     }
     m_tree.SetRedraw(TRUE);
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "AnsiText.h"
 #include "LibrarySchema.h"
 
 namespace {
@@ -48,18 +49,29 @@ bool CChapterStore::LoadRows(std::vector<ChapterRow>& rows) {
     rows.clear();
     if (!m_database.Query(kAllChapters)) return false;
     CRecordset& found = *m_database.m_pRecordset;
+    const int code = found.ColumnIndex(schema::kCode), name = found.ColumnIndex(schema::kChapterName);
     bool readable = true;
+    if (code < 0 || name < 0) {
+        // Tells which column is missing, as reading it by its name does.
+        CString text;
+        bool isNull = false;
+        readable = found.IsEOF() || (found.GetText(schema::kCode, text, isNull) && found.GetText(schema::kChapterName, text, isNull));
+    }
+    // One buffer of each kind for every row: reading 100,000 rows should not
+    // cost an allocation a field.
+    std::wstring wideCode, wideName;
+    CAnsiText ansi;
     while (readable && !found.IsEOF()) {
         ChapterRow row;
         row.key = KeyOf(found);
-        std::wstring name;
-        if (!found.GetText(schema::kCode, row.code, row.codeNull) ||
-            !found.GetWideText(schema::kChapterName, name, row.nameNull)) {
+        bool codeLossy = false;
+        if (!found.GetWideText(code, wideCode, row.codeNull) || !found.GetWideText(name, wideName, row.nameNull)) {
             readable = false;
             break;
         }
-        row.name = CString::FromUtf16(name.c_str(), static_cast<int>(name.size()), row.nameLossy);
-        rows.push_back(row);
+        row.code = ansi.Convert(wideCode, codeLossy);
+        row.name = ansi.Convert(wideName, row.nameLossy);
+        rows.push_back(std::move(row));
         readable = found.MoveNext();
     }
     found.Close();

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "AnsiText.h"
 #include "LibrarySchema.h"
 
 namespace {
@@ -27,21 +28,27 @@ bool CQuotaStore::LoadChapter(const CString& chapterCode, std::vector<QuotaRow>&
     int unit = found.ColumnIndex(schema::kQuotaUnit), unitCode = found.ColumnIndex(schema::kUnitCode);
     bool readable = number >= 0 && name >= 0 && unit >= 0 && unitCode >= 0;
     if (!readable) m_database.NoteError("the quota table lacks a column");
+    const int columns[QuotaRow::FieldCount] = {number, name, unit, unitCode};
+    // One buffer for every field of every row: a refill of 50,000 rows should
+    // not cost an allocation a field.
+    std::wstring wide;
+    CString keyText;
+    CAnsiText ansi;
     while (readable && !found.IsEOF()) {
         QuotaRow row;
         bool keyNull = false, nulls[QuotaRow::FieldCount] = {};
-        CString key;
-        const int columns[QuotaRow::FieldCount] = {number, name, unit, unitCode};
         CString* texts[QuotaRow::FieldCount] = {&row.number, &row.name, &row.unit, &row.unitCode};
-        readable = found.GetText(0, key, keyNull);
+        // The key as a number when it is one, else as its text reads.
+        if (!found.GetInteger(0, row.key)) {
+            readable = found.GetText(0, keyText, keyNull);
+            row.key = _atoi64(keyText);
+        }
         for (int f = 0; readable && f < QuotaRow::FieldCount; ++f) {
-            std::wstring wide;
             readable = found.GetWideText(columns[f], wide, nulls[f]);
-            *texts[f] = CString::FromUtf16(wide.c_str(), static_cast<int>(wide.size()), row.lossy[f]);
+            *texts[f] = ansi.Convert(wide, row.lossy[f]);
         }
         if (!readable) break;
-        row.key = _atoi64(key);
-        if (!keyNull && !nulls[0] && !nulls[1] && !nulls[2] && !nulls[3]) rows.push_back(row);
+        if (!keyNull && !nulls[0] && !nulls[1] && !nulls[2] && !nulls[3]) rows.push_back(std::move(row));
         readable = found.MoveNext();
     }
     found.Close();

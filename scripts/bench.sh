@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks (not tests; CI never runs them). Each prints
 # its figures as a ratio against a floor program measured in the same run.
+#   bash scripts/bench.sh [BENCH...]   e.g. chapters/qv_bench_chapter_open (default: all)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 export QV_BUILD=${QV_BUILD:-$top/build}
@@ -10,7 +11,10 @@ cmake -S "$top" -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i68
       -DQV_SQLITE_DIR="$QV_BUILD/sqlite" -DQV_WINEPREFIX="$QV_BUILD/wineprefix" -DQV_BUILD_BENCH=ON >/dev/null
 cmake --build "$tree"
 source "$top/scripts/wine-session.sh"
-for bench in chapters/qv_bench_chapter_open chapters/qv_bench_chapter_insert quotas/bench_quota_refill quotas/bench_find_quota files/qv_bench_backup; do
+benches=(chapters/qv_bench_chapter_open chapters/qv_bench_chapter_insert quotas/bench_quota_refill quotas/bench_find_quota
+         files/qv_bench_backup)
+[ $# -gt 0 ] && benches=("$@")
+for bench in "${benches[@]}"; do
   echo "== $bench"
   (cd "$tree/bench/$(dirname "$bench")" && timeout 900 "$tree/wine-run.sh" "./$(basename "$bench").exe" </dev/null)
 done

@@ -36,7 +36,7 @@ std::string MakeBenchFolder() {
     return folder;
 }
 
-bool WriteBenchLibrary(const std::string& dir, const std::string& name) {
+bool WriteBenchLibrary(const std::string& dir, const std::string& name, int chapters) {
     std::string folder = dir + "\\定额库";
     CreateDirectoryA(folder.c_str(), nullptr);
     std::wstring path = Wide(folder + "\\" + name + ".mdb");
@@ -49,13 +49,14 @@ bool WriteBenchLibrary(const std::string& dir, const std::string& name) {
     sqlite3_stmt* insert = nullptr;
     ok = ok && sqlite3_prepare_v2(db, "INSERT INTO [index](sura, suraname) VALUES(?, ?)", -1, &insert, nullptr) == SQLITE_OK;
     wchar_t code[32], label[64];
-    for (int n = 1; ok && n <= kBenchChapters; ++n) {
+    const wchar_t* numerals[] = {L"一", L"二", L"三", L"四", L"五", L"六", L"七"};
+    for (int n = 1; ok && n <= chapters; ++n) {
         swprintf(code, 32, L"%d.0.0", n);
-        swprintf(label, 64, L"第%d章 工程", (n * 173) % kBenchChapters + 1);
+        swprintf(label, 64, L"第%d章 工程", (n * 173) % chapters + 1);
         ok = Store(insert, code, label);
         for (int m = 1; ok && m <= kBenchSections; ++m) {
             swprintf(code, 32, L"%d.%d.0", n, m);
-            swprintf(label, 64, L"第%d节", (m * 5) % kBenchSections + 1);
+            swprintf(label, 64, L"第%ls节", numerals[(m * 5) % kBenchSections]);
             ok = Store(insert, code, label);
             for (int k = 1; ok && k <= kBenchSubSections; ++k) {
                 swprintf(code, 32, L"%d.%d.%d", n, m, k);

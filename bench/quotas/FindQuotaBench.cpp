@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "../../data/DeDatabase.h"
-#include "../../quotas/QuotaRecord.h"
+#include "../../data/QuotaRecord.h"
+#include "../../data/QuotaStore.h"
 #include "BenchLibrary.h"
 #include "sqlite3.h"
 
@@ -52,11 +53,12 @@ int main() {
     std::vector<std::string> plainNumbers;
     for (const CString& number : numbers) plainNumbers.push_back(number.GetString());  // ASCII: the same bytes in UTF-8
 
-    CDeDatabase* database = CDeDatabase::Instance();
-    if (!database->Open(library.Path())) {
-        fprintf(stderr, "bench: cannot open the library: %s\n", database->LastError().GetString());
+    CDeDatabase database;
+    if (!database.Open(library.Path())) {
+        fprintf(stderr, "bench: cannot open the library: %s\n", database.LastError().GetString());
         return 1;
     }
+    CQuotaStore store(database);
     sqlite3* db = nullptr;
     std::wstring path = library.Path().ToUtf16();
     sqlite3_open16(path.c_str(), &db);
@@ -71,20 +73,20 @@ int main() {
         start = NowMs();
         for (const CString& number : numbers) {
             QuotaRecord record;
-            database->FindQuota(number, record);
+            store.FindQuota(number, record);
             moduleFound += !record.m_strNumber.IsEmpty();
         }
         moduleTimes.push_back((NowMs() - start) * 1000.0 / kLookUps);
     }
     sqlite3_close(db);
-    database->Open(CString());  // lets go of the file
+    database.Close();  // lets go of the file
     bench::RemoveLibrary(library);
 
     double floorUs = Median(floorTimes), moduleUs = Median(moduleTimes);
     printf("FindQuota, %d items, index on denumber, %d look-ups x %d rounds (found: module %d, floor %d), medians\n",
            kItems, kLookUps, kRounds, moduleFound, floorFound);
     printf("  floor  (bare indexed SQLite look-up): %8.2f us per look-up\n", floorUs);
-    printf("  module (CDeDatabase::FindQuota):      %8.2f us per look-up\n", moduleUs);
+    printf("  module (CQuotaStore::FindQuota):      %8.2f us per look-up\n", moduleUs);
     printf("  ratio module / floor: %.2f (target at most 2)\n", moduleUs / floorUs);
     return 0;
 }

@@ -17,10 +17,11 @@ ChapterRow Row(long long key, const char* code, const char* name) {
 // The outline as text, in insertion order: "name<parent name".
 std::string Inserted(const std::vector<ChapterRow>& rows) {
     std::vector<OutlineEntry> entries = PlaceChapterRows(rows);
+    auto name = [&](const OutlineEntry& entry) { return std::string(ShownName(rows[static_cast<size_t>(entry.row)])); };
     std::string out;
-    for (int index : InsertionOrder(entries)) {
+    for (int index : InsertionOrder(entries, rows)) {
         const OutlineEntry& entry = entries[static_cast<size_t>(index)];
-        out += std::string(entry.name) + "<" + (entry.parent < 0 ? "" : entries[static_cast<size_t>(entry.parent)].name.GetString()) + " ";
+        out += name(entry) + "<" + (entry.parent < 0 ? "" : name(entries[static_cast<size_t>(entry.parent)])) + " ";
     }
     return out;
 }
@@ -49,10 +50,10 @@ TEST(ChapterOutline, PlacesByStoredOrderAndInsertsBreadthFirstInNaturalOrder) {
 }
 
 TEST(ChapterOutline, EntriesKeepLoadOrderSoItemDataStaysStable) {
-    std::vector<OutlineEntry> entries =
-        PlaceChapterRows({Row(7, "2.0.0", "b"), Row(8, nullptr, "skip"), Row(9, "1.0.0", "a")});
+    std::vector<ChapterRow> rows = {Row(7, "2.0.0", "b"), Row(8, nullptr, "skip"), Row(9, "1.0.0", "a")};
+    std::vector<OutlineEntry> entries = PlaceChapterRows(rows);
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0].key, 7);
-    EXPECT_EQ(entries[1].key, 9);
-    EXPECT_EQ(InsertionOrder(entries), (std::vector<int>{1, 0}));
+    EXPECT_EQ(rows[static_cast<size_t>(entries[0].row)].key, 7);
+    EXPECT_EQ(rows[static_cast<size_t>(entries[1].row)].key, 9);
+    EXPECT_EQ(InsertionOrder(entries, rows), (std::vector<int>{1, 0}));
 }
