@@ -1,14 +1,38 @@
 #include "QuotaStore.h"
 
 #include <cstdlib>
+#include <string>
 
-#include "AnsiText.h"
 #include "LibrarySchema.h"
 
 namespace {
 const char kChapterQuotas[] = "SELECT * FROM [ysdek] WHERE sura = ?";
 const char kQuotasByNumber[] = "SELECT * FROM [ysdek] WHERE denumber = ?";
 const char kInsertQuota[] = "INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura) VALUES(?, ?, ?, ?, ?)";
+
+// A whole number as its decimal text, as GetWideText gives it, without the
+// narrow string that reading it as text would make on the way.
+void DecimalText(long long value, std::wstring& text) {
+    wchar_t digits[24];
+    int count = 0;
+    unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : value;
+    do {
+        digits[count++] = static_cast<wchar_t>(L'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    text.clear();
+    if (value < 0) text.push_back(L'-');
+    while (count > 0) text.push_back(digits[--count]);
+}
+
+// The column as UTF-16 text; unit codes are stored as whole numbers.
+bool ReadText(const CRecordset& rows, int column, std::wstring& text, bool& isNull) {
+    long long value = 0;
+    if (!rows.GetInteger(column, value)) return rows.GetWideText(column, text, isNull);
+    isNull = false;
+    DecimalText(value, text);
+    return true;
+}
 
 }  // namespace
 
@@ -20,35 +44,37 @@ bool CQuotaStore::RowKey(CString& quotedKey) {
     return true;
 }
 
-bool CQuotaStore::LoadChapter(const CString& chapterCode, std::vector<QuotaRow>& rows) {
-    rows.clear();
+bool CQuotaStore::LoadChapter(const CString& chapterCode, CQuotaRows& rows) {
+    rows.Clear();
     if (!m_database.Query(kChapterQuotas, {chapterCode})) return false;
     CRecordset& found = *m_database.m_pRecordset;
     int number = found.ColumnIndex(schema::kQuotaNumber), name = found.ColumnIndex(schema::kQuotaName);
     int unit = found.ColumnIndex(schema::kQuotaUnit), unitCode = found.ColumnIndex(schema::kUnitCode);
     bool readable = number >= 0 && name >= 0 && unit >= 0 && unitCode >= 0;
     if (!readable) m_database.NoteError("the quota table lacks a column");
-    const int columns[QuotaRow::FieldCount] = {number, name, unit, unitCode};
-    // One buffer for every field of every row: a refill of 50,000 rows should
-    // not cost an allocation a field.
-    std::wstring wide;
+    const int columns[CQuotaRows::kFieldCount] = {number, name, unit, unitCode};
+    // One buffer a field, reused for every row: the rows copy the texts into
+    // their own buffer.
+    std::wstring wide[CQuotaRows::kFieldCount];
     CString keyText;
-    CAnsiText ansi;
     while (readable && !found.IsEOF()) {
-        QuotaRow row;
-        bool keyNull = false, nulls[QuotaRow::FieldCount] = {};
-        CString* texts[QuotaRow::FieldCount] = {&row.number, &row.name, &row.unit, &row.unitCode};
+        long long key = 0;
+        bool keyNull = false, anyNull = false;
         // The key as a number when it is one, else as its text reads.
-        if (!found.GetInteger(0, row.key)) {
+        if (!found.GetInteger(0, key)) {
             readable = found.GetText(0, keyText, keyNull);
-            row.key = _atoi64(keyText);
+            key = _atoi64(keyText);
         }
-        for (int f = 0; readable && f < QuotaRow::FieldCount; ++f) {
-            readable = found.GetWideText(columns[f], wide, nulls[f]);
-            *texts[f] = ansi.Convert(wide, row.lossy[f]);
+        for (int f = 0; readable && f < CQuotaRows::kFieldCount; ++f) {
+            bool isNull = false;
+            readable = ReadText(found, columns[f], wide[f], isNull);
+            anyNull = anyNull || isNull;
         }
         if (!readable) break;
-        if (!keyNull && !nulls[0] && !nulls[1] && !nulls[2] && !nulls[3]) rows.push_back(std::move(row));
+        if (!keyNull && !anyNull) {
+            const std::wstring_view fields[CQuotaRows::kFieldCount] = {wide[0], wide[1], wide[2], wide[3]};
+            rows.Append(key, fields);
+        }
         readable = found.MoveNext();
     }
     found.Close();

@@ -7,7 +7,7 @@
 #include "../framework/CString.h"
 #include "DeDatabase.h"
 #include "QuotaRecord.h"
-#include "QuotaRow.h"
+#include "QuotaRows.h"
 
 // What a modification writes: only the fields that are set.
 struct QuotaChange {
@@ -23,7 +23,7 @@ public:
 
     // The complete rows of a chapter (a NULL in any of the four texts or the
     // key leaves a row out), in stored order.
-    bool LoadChapter(const CString& chapterCode, std::vector<QuotaRow>& rows);
+    bool LoadChapter(const CString& chapterCode, CQuotaRows& rows);
     // The last complete row carrying the number, anywhere; the record stays
     // empty when there is none. False when the look-up fails: a failure is
     // never "not found".

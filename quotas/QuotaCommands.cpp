@@ -24,7 +24,7 @@ long long AsNumber(const CString& digits) { return _atoi64(digits); }
 void CQuotaCommands::ShowFailure() { m_messages.ShowDatabaseFailure(m_database.LastError(), m_database.LastErrorCode()); }
 
 void CQuotaCommands::ShowChapter(const ChapterRef* chapter, bool hasSubChapters) {
-    std::vector<QuotaRow> rows;
+    CQuotaRows rows;
     // A read that fails shows what it read so far, as an empty list at worst.
     if (chapter && !hasSubChapters) CQuotaStore(m_database).LoadChapter(chapter->code, rows);
     m_view.Show(std::move(rows));
@@ -101,11 +101,11 @@ void CQuotaCommands::Add(const ChapterRef* chapter, bool hasSubChapters) {
 }
 
 void CQuotaCommands::Copy(const ChapterRef* chapter) {
-    const QuotaRow* source = m_view.RowAt(m_view.SelectedIndex());
-    if (!source || !chapter) return;
+    QuotaRow source;
+    if (!m_view.RowAt(m_view.SelectedIndex(), source) || !chapter) return;
     CDeDataDlg dialog(&m_owner);
     CString texts[QuotaRow::FieldCount];
-    m_view.Texts(*source, texts);
+    m_view.Texts(source, texts);
     dialog.LoadTexts(texts);
     RunInsertDialog(dialog, *chapter, kEditBadUnitMessage);
 }
@@ -116,9 +116,8 @@ void CQuotaCommands::Copy(const ChapterRef* chapter) {
 // looked up: another item may carry it.
 void CQuotaCommands::Modify(const ChapterRef* chapter) {
     int index = m_view.SelectedIndex();
-    const QuotaRow* selected = m_view.RowAt(index);
-    if (!selected || !chapter) return;
-    QuotaRow row = *selected;
+    QuotaRow row;
+    if (!m_view.RowAt(index, row) || !chapter) return;
     CString shown[QuotaRow::FieldCount];
     m_view.Texts(row, shown);
     CDeDataDlg dialog(&m_owner);
@@ -149,14 +148,9 @@ void CQuotaCommands::Modify(const ChapterRef* chapter) {
             continue;
         }
         // What was written is now shown whole; the rest stays as it was read.
-        if (edit.number) row.number = dialog.m_denumber;
-        if (edit.name) row.name = dialog.m_fxname;
-        if (edit.unit) row.unit = dialog.m_danw;
-        if (edit.unitCode) row.unitCode = unitCode;
-        const void* written[QuotaRow::FieldCount] = {edit.number, edit.name, edit.unit, edit.unitCode};
-        for (int field = 0; field < QuotaRow::FieldCount; ++field)
-            if (written[field]) row.lossy[field] = false;
-        m_view.Replace(index, row);
+        const CString* written[QuotaRow::FieldCount] = {edit.number, edit.name, edit.unit,
+                                                        edit.unitCode ? &unitCode : nullptr};
+        m_view.Replace(index, written);
         return;
     }
 }
@@ -164,9 +158,9 @@ void CQuotaCommands::Modify(const ChapterRef* chapter) {
 // Deletes the selected row itself, in the chapter shown.
 void CQuotaCommands::Delete(const ChapterRef* chapter) {
     int index = m_view.SelectedIndex();
-    const QuotaRow* selected = m_view.RowAt(index);
-    if (!selected || !chapter) return;
-    long long key = selected->key;
+    QuotaRow selected;
+    if (!m_view.RowAt(index, selected) || !chapter) return;
+    long long key = selected.key;
     if (m_messages.Show(kDeleteQuestion, kDeleteCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
     CWriteTransaction change(m_database);
     int changed = 0;

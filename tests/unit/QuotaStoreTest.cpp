@@ -11,8 +11,10 @@ TEST_F(SessionTest, QuotaStoreLoadsCompleteRowsOfAChapterWithKeysAndLossyMarks) 
                                                        {"1-2", "体积", "m3", "2", "1.0.0"}});
     library.Exec("UPDATE [ysdek] SET fxname = '体积m' || char(179) WHERE denumber = '1-2'");
     ASSERT_TRUE(db.Open(library.Path()));
+    CQuotaRows loaded;
+    ASSERT_TRUE(CQuotaStore(db).LoadChapter("1.0.0", loaded));
     std::vector<QuotaRow> rows;
-    ASSERT_TRUE(CQuotaStore(db).LoadChapter("1.0.0", rows));
+    for (size_t i = 0; i < loaded.size(); ++i) rows.push_back(loaded.AnsiRow(i));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].key, 1);
     EXPECT_STREQ(rows[0].unitCode, "2");
