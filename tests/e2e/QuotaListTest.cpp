@@ -88,6 +88,39 @@ TEST(QuotaList, EveryCatalogueCodeShowsItsNameAndOtherCodesShowNothing) {
     for (size_t i = kUnitCount; i < rows.size(); ++i) EXPECT_STREQ(rows[i][3], "") << rows[i][0].GetString();
 }
 
+// A caller's buffer too short for a cell gets as much of it as fits in whole
+// characters: never the first byte of a double-byte character without its second.
+TEST(QuotaList, ACellReadIntoAShortBufferEndsOnAWholeCharacter) {
+    Library library({{"1.0.0", "第一章"}}, {{"1-1", "挖土方", "m3", "300", "1.0.0"}});
+    struct Case {
+        int bufferBytes;
+        int column;
+        const char* expected;
+    };
+    const Case cases[] = {{1, 1, ""}, {2, 1, ""}, {3, 1, "挖"}, {4, 1, "挖"}, {5, 1, "挖土"},
+                          {6, 1, "挖土"}, {7, 1, "挖土方"}, {3, 3, "10"}, {6, 3, "100m3"}};
+    std::vector<std::string> read;
+    CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+        MainParts main = OpenMain(r);
+        SelectChapter(r, main, {"第一章"});
+        for (const Case& c : cases) {
+            char buffer[16];
+            memset(buffer, 'x', sizeof buffer);
+            LVITEMA item = {};
+            item.iSubItem = c.column;
+            item.pszText = buffer;
+            item.cchTextMax = c.bufferBytes;
+            ::SendMessageA(main.list, LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item));
+            read.push_back(std::string(buffer, strnlen(buffer, static_cast<size_t>(c.bufferBytes))));
+        }
+        CloseMain(r, main);
+    });
+    EXPECT_EQ(outcome.robotError, "");
+    ASSERT_EQ(read.size(), sizeof cases / sizeof cases[0]);
+    for (size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(read[i], cases[i].expected) << "buffer of " << cases[i].bufferBytes << " bytes, column " << cases[i].column;
+}
+
 TEST(QuotaList, ColumnsAreMeasuredFromTheHeadersAndFillTheClientWidthLessOne) {
     Library library({{"1.0.0", "第一章"}});
     int widths[4] = {}, formats[4] = {};
