@@ -1,7 +1,12 @@
 #include "QuotaStore.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "sqlite3.h"
 
 #include "LibrarySchema.h"
 
@@ -10,30 +15,62 @@ const char kChapterQuotas[] = "SELECT * FROM [ysdek] WHERE sura = ?";
 const char kQuotasByNumber[] = "SELECT * FROM [ysdek] WHERE denumber = ?";
 const char kInsertQuota[] = "INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura) VALUES(?, ?, ?, ?, ?)";
 
-// A whole number as its decimal text, as GetWideText gives it, without the
-// narrow string that reading it as text would make on the way.
-void DecimalText(long long value, std::wstring& text) {
-    wchar_t digits[24];
-    int count = 0;
+// A whole number as its decimal text, as the recordset reads it.
+std::wstring_view DecimalText(long long value, wchar_t (&buffer)[32]) {
+    wchar_t* end = buffer + 32;
+    wchar_t* start = end;
     unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : value;
     do {
-        digits[count++] = static_cast<wchar_t>(L'0' + magnitude % 10);
+        *--start = static_cast<wchar_t>(L'0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    text.clear();
-    if (value < 0) text.push_back(L'-');
-    while (count > 0) text.push_back(digits[--count]);
+    if (value < 0) *--start = L'-';
+    return std::wstring_view(start, static_cast<size_t>(end - start));
 }
 
-// The column as UTF-16 text; unit codes are stored as whole numbers.
-bool ReadText(const CRecordset& rows, int column, std::wstring& text, bool& isNull) {
-    long long value = 0;
-    if (!rows.GetInteger(column, value)) return rows.GetWideText(column, text, isNull);
-    isNull = false;
-    DecimalText(value, text);
-    return true;
+// A real number as the recordset reads it: whole values without a fraction.
+std::wstring_view RealText(double value, wchar_t (&buffer)[32]) {
+    char narrow[32];
+    int length = std::floor(value) == value && std::fabs(value) < 1e15 ? snprintf(narrow, sizeof narrow, "%.0f", value)
+                                                                         : snprintf(narrow, sizeof narrow, "%.15g", value);
+    length = length < 0 ? 0 : std::min(length, 31);
+    for (int i = 0; i < length; ++i) buffer[i] = static_cast<unsigned char>(narrow[i]);
+    return std::wstring_view(buffer, static_cast<size_t>(length));
 }
 
+// The row key: the number when it is one, else what its text reads as.
+long long KeyOf(sqlite3_stmt* statement) {
+    switch (sqlite3_column_type(statement, 0)) {
+    case SQLITE_INTEGER: return sqlite3_column_int64(statement, 0);
+    case SQLITE_FLOAT: {
+        wchar_t buffer[32];
+        std::wstring_view text = RealText(sqlite3_column_double(statement, 0), buffer);
+        return _wtoi64(std::wstring(text).c_str());
+    }
+    default: {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        return text ? _atoi64(reinterpret_cast<const char*>(text)) : 0;
+    }
+    }
+}
+
+// A column as UTF-16 text: stored text as SQLite gives it (valid until the
+// next step), numbers written into `buffer`.
+std::wstring_view FieldText(sqlite3_stmt* statement, int column, int type, wchar_t (&buffer)[32]) {
+    if (type == SQLITE_INTEGER) return DecimalText(sqlite3_column_int64(statement, column), buffer);
+    if (type == SQLITE_FLOAT) return RealText(sqlite3_column_double(statement, column), buffer);
+    const wchar_t* text = static_cast<const wchar_t*>(sqlite3_column_text16(statement, column));
+    size_t units = static_cast<size_t>(sqlite3_column_bytes16(statement, column)) / sizeof(wchar_t);
+    return text ? std::wstring_view(text, units) : std::wstring_view();
+}
+
+int ColumnNamed(sqlite3_stmt* statement, const char* name) {
+    for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+        const char* column = sqlite3_column_name(statement, i);
+        if (column && sqlite3_stricmp(column, name) == 0) return i;
+    }
+    return -1;
+}
 }  // namespace
 
 bool CQuotaStore::RowKey(CString& quotedKey) {
@@ -44,41 +81,48 @@ bool CQuotaStore::RowKey(CString& quotedKey) {
     return true;
 }
 
+// Read straight from the statement into the rows: the texts go from SQLite's
+// own UTF-16 into the rows' buffer, with one look at each value's type.
 bool CQuotaStore::LoadChapter(const CString& chapterCode, CQuotaRows& rows) {
     rows.Clear();
-    if (!m_database.Query(kChapterQuotas, {chapterCode})) return false;
-    CRecordset& found = *m_database.m_pRecordset;
-    int number = found.ColumnIndex(schema::kQuotaNumber), name = found.ColumnIndex(schema::kQuotaName);
-    int unit = found.ColumnIndex(schema::kQuotaUnit), unitCode = found.ColumnIndex(schema::kUnitCode);
-    bool readable = number >= 0 && name >= 0 && unit >= 0 && unitCode >= 0;
-    if (!readable) m_database.NoteError("the quota table lacks a column");
-    const int columns[CQuotaRows::kFieldCount] = {number, name, unit, unitCode};
-    // One buffer a field, reused for every row: the rows copy the texts into
-    // their own buffer.
-    std::wstring wide[CQuotaRows::kFieldCount];
-    CString keyText;
-    while (readable && !found.IsEOF()) {
-        long long key = 0;
-        bool keyNull = false, anyNull = false;
-        // The key as a number when it is one, else as its text reads.
-        if (!found.GetInteger(0, key)) {
-            readable = found.GetText(0, keyText, keyNull);
-            key = _atoi64(keyText);
-        }
-        for (int f = 0; readable && f < CQuotaRows::kFieldCount; ++f) {
-            bool isNull = false;
-            readable = ReadText(found, columns[f], wide[f], isNull);
-            anyNull = anyNull || isNull;
-        }
-        if (!readable) break;
-        if (!keyNull && !anyNull) {
-            const std::wstring_view fields[CQuotaRows::kFieldCount] = {wide[0], wide[1], wide[2], wide[3]};
-            rows.Append(key, fields);
-        }
-        readable = found.MoveNext();
+    if (m_database.m_pRecordset) m_database.m_pRecordset->Close();
+    CSqliteConnection* connection = m_database.m_pConnection.get();
+    if (!connection) {
+        m_database.NoteError("the library is not open");
+        return false;
     }
-    found.Close();
-    return readable;
+    StatementHandle statement = connection->Prepare(kChapterQuotas, {chapterCode});
+    if (!statement) return false;
+    sqlite3_stmt* found = statement.get();
+    const int columns[CQuotaRows::kFieldCount] = {
+        ColumnNamed(found, schema::kQuotaNumber), ColumnNamed(found, schema::kQuotaName),
+        ColumnNamed(found, schema::kQuotaUnit), ColumnNamed(found, schema::kUnitCode)};
+    for (int column : columns) {
+        if (column < 0) {
+            m_database.NoteError("the quota table lacks a column");
+            return false;
+        }
+    }
+    wchar_t numbers[CQuotaRows::kFieldCount][32];
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(found)) == SQLITE_ROW) {
+        // A NULL in the key or any of the four texts leaves the row out.
+        int types[CQuotaRows::kFieldCount];
+        bool complete = sqlite3_column_type(found, 0) != SQLITE_NULL;
+        for (int f = 0; complete && f < CQuotaRows::kFieldCount; ++f) {
+            types[f] = sqlite3_column_type(found, columns[f]);
+            complete = types[f] != SQLITE_NULL;
+        }
+        if (!complete) continue;
+        const long long key = KeyOf(found);  // before the texts, whose pointers stay valid from here on
+        const std::wstring_view fields[CQuotaRows::kFieldCount] = {
+            FieldText(found, columns[0], types[0], numbers[0]), FieldText(found, columns[1], types[1], numbers[1]),
+            FieldText(found, columns[2], types[2], numbers[2]), FieldText(found, columns[3], types[3], numbers[3])};
+        rows.Append(key, fields);
+    }
+    if (rc == SQLITE_DONE) return true;
+    connection->NoteError();
+    return false;
 }
 
 bool CQuotaStore::FindQuota(const CString& number, QuotaRecord& record) {
