@@ -15,15 +15,16 @@ HTREEITEM CChapterView::Insert(const CString& name, HTREEITEM parent, size_t ent
     return reinterpret_cast<HTREEITEM>(m_tree.SendMessage(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
-void CChapterView::Load(const std::vector<ChapterRow>& rows) {
+void CChapterView::Load(std::vector<ChapterRow> rows) {
     m_tree.SetRedraw(FALSE);
     m_tree.DeleteAllItems();
     std::vector<OutlineEntry> outline = PlaceChapterRows(rows);
     m_entries.clear();
     m_entries.reserve(outline.size());
+    // Placing was the codes' last use in the rows: the entries take them over.
     for (const OutlineEntry& entry : outline) {
-        const ChapterRow& row = rows[static_cast<size_t>(entry.row)];
-        m_entries.push_back(ChapterEntry{row.key, row.code, nullptr, row.nameLossy});
+        ChapterRow& row = rows[static_cast<size_t>(entry.row)];
+        m_entries.push_back(ChapterEntry{row.key, std::move(row.code), nullptr, row.nameLossy});
     }
     // Parents come before their children in this order, so each item goes
     // last under an item that already exists.

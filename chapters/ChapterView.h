@@ -22,7 +22,7 @@ public:
 
     // Fills the tree from the stored rows: placed and sorted in memory,
     // inserted breadth first in final order with redrawing off.
-    void Load(const std::vector<ChapterRow>& rows);
+    void Load(std::vector<ChapterRow> rows);
 
     CDeTreeCtl& Tree() { return m_tree; }
     HTREEITEM Selected() const { return m_tree.GetSelectedItem(); }

@@ -50,7 +50,7 @@ BOOL CDeDialog::OnInitDialog() {
     std::vector<ChapterRow> rows;
     // A library that cannot be read shows an empty tree.
     if (m_database.Open(m_strPath)) CChapterStore(m_database).LoadRows(rows);
-    m_chapters.Load(rows);
+    m_chapters.Load(std::move(rows));
     m_quotas.InitColumns();
     RECT client;
     GetClientRect(&client);
