@@ -2,22 +2,15 @@
 
 #include <windows.h>
 
+#include "../framework/Utf8.h"
 #include "LibrarySchema.h"
 #include "sqlite3.h"
 
 namespace {
-std::string Utf8(const std::wstring& wide) {
-    if (wide.empty()) return std::string();
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &out[0], bytes, nullptr, nullptr);
-    return out;
-}
-
 // A column name as an identifier that cannot change the statement.
 std::string Identifier(const std::wstring& name) {
     std::string quoted("\"");
-    for (char ch : Utf8(name)) {
+    for (char ch : Utf8FromWide(name)) {
         if (ch == '"') quoted += '"';
         quoted += ch;
     }
@@ -76,7 +69,7 @@ std::unique_ptr<CLibraryCreator> CLibraryCreator::Create(const std::wstring& pat
     std::unique_ptr<CLibraryCreator> creator(new CLibraryCreator());
     creator->m_path = path;
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(Utf8(path).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(Utf8FromWide(path).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     creator->m_db.reset(raw);
     if (rc != SQLITE_OK) {
         error = raw ? CString::FromUtf16(static_cast<const wchar_t*>(sqlite3_errmsg16(raw))) : CString("out of memory");

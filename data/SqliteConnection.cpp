@@ -2,19 +2,12 @@
 
 #include <windows.h>
 
+#include "../framework/Utf8.h"
 #include "sqlite3.h"
 
 namespace {
 // Shown as it is when a change finds another file (or none) at the path.
 const char kFileNoLongerAtPathText[] = "定额库文件已被移动、删除或替换，修改未保存。请重新打开定额库。";
-
-std::string ToUtf8(const std::wstring& wide) {
-    if (wide.empty()) return std::string();
-    int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &utf8[0], bytes, nullptr, nullptr);
-    return utf8;
-}
 
 // A handle that reads only the file's attributes and shares everything, so it
 // neither blocks nor is blocked by any other program; null when it fails.
@@ -56,7 +49,7 @@ void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 void StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 void FileHandleCloser::operator()(void* handle) const { CloseHandle(handle); }
 
-std::string SqliteFileName(const CString& path) { return ToUtf8(path.ToUtf16()); }
+std::string SqliteFileName(const CString& path) { return Utf8FromWide(path.ToUtf16()); }
 
 CSqliteConnection::CSqliteConnection(sqlite3* db) : m_db(db) {}
 
@@ -64,7 +57,7 @@ std::unique_ptr<CSqliteConnection> CSqliteConnection::Open(const CString& path, 
     std::wstring widePath = path.ToUtf16();
     sqlite3* raw = nullptr;
     // SQLite takes UTF-8 file names here; without SQLITE_OPEN_CREATE a missing file is an error.
-    int rc = sqlite3_open_v2(ToUtf8(widePath).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(Utf8FromWide(widePath).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     std::unique_ptr<CSqliteConnection> connection(new CSqliteConnection(raw));
     if (rc != SQLITE_OK) {
         error = raw ? ErrorText(raw) : CString("out of memory");

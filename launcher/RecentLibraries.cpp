@@ -5,16 +5,10 @@
 
 #include <algorithm>
 
+#include "../framework/Utf8.h"
+
 namespace {
 bool SamePath(const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) == 0; }
-
-std::string Utf8(const std::wstring& wide) {
-    if (wide.empty()) return std::string();
-    int bytes = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(bytes), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), &out[0], bytes, nullptr, nullptr);
-    return out;
-}
 
 std::wstring Wide(const std::string& utf8) {
     if (utf8.empty()) return std::wstring();
@@ -81,7 +75,7 @@ bool CRecentLibraries::Save() const {
     size_t slash = m_file.find_last_of(L'\\');
     if (slash != std::wstring::npos) ::CreateDirectoryW(m_file.substr(0, slash).c_str(), nullptr);
     std::string bytes;
-    for (const std::wstring& path : m_paths) bytes += Utf8(path) + "\r\n";
+    for (const std::wstring& path : m_paths) bytes += Utf8FromWide(path) + "\r\n";
     std::wstring temporary = m_file + L".new";
     if (!WriteWholeFile(temporary, bytes)) {
         ::DeleteFileW(temporary.c_str());

@@ -9,31 +9,13 @@ const UINT kGbk = 936;
 
 std::string Narrow(UINT codePage, const std::wstring& wide, BOOL* lossy) {
     if (wide.empty()) return std::string();
-    DWORD flags = codePage == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
+    DWORD flags = WC_NO_BEST_FIT_CHARS;
     int bytes = WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, lossy);
     std::string out(static_cast<size_t>(bytes), '\0');
     WideCharToMultiByte(codePage, flags, wide.data(), static_cast<int>(wide.size()), &out[0], bytes, nullptr, lossy);
     return out;
 }
 }  // namespace
-
-std::string Utf8FromWide(const std::wstring& wide) { return Narrow(CP_UTF8, wide, nullptr); }
-
-bool WideFromUtf8(const std::string& utf8, std::wstring& wide) {
-    wide.clear();
-    if (utf8.empty()) return true;
-    int units = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    if (units <= 0) return false;
-    wide.resize(static_cast<size_t>(units));
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), &wide[0], units);
-    return true;
-}
-
-std::wstring WideFromUtf8(const std::string& utf8) {
-    std::wstring wide;
-    WideFromUtf8(utf8, wide);
-    return wide;
-}
 
 std::string GbkFromWide(const std::wstring& wide) { return Narrow(kGbk, wide, nullptr); }
 

@@ -3,10 +3,8 @@
 // window shows and stores), whatever the system's ANSI code page is.
 #include <string>
 
-std::string Utf8FromWide(const std::wstring& wide);
-// Invalid UTF-8 gives false.
-bool WideFromUtf8(const std::string& utf8, std::wstring& wide);
-std::wstring WideFromUtf8(const std::string& utf8);
+#include "../framework/Utf8.h"
+
 // Characters GBK cannot hold become '?'.
 std::string GbkFromWide(const std::wstring& wide);
 bool FitsGbk(const std::wstring& wide);
