@@ -13,15 +13,6 @@ const char kAllCodes[] = "SELECT sura FROM [index]";
 // it is still the code the tree shows.
 const char kQuotaRowOfChapter[] = "SELECT 1 FROM [ysdek] WHERE CAST(sura AS TEXT) = ? LIMIT 1";
 const char kStoreChapter[] = "INSERT INTO [index] (sura, suraname) VALUES (?, ?)";
-
-long long KeyOf(const CRecordset& rows) {
-    long long key = 0;
-    if (rows.GetInteger(0, key)) return key;
-    CString text;
-    bool isNull = false;
-    rows.GetText(0, text, isNull);
-    return _atoi64(text);
-}
 }  // namespace
 
 bool CChapterStore::RowKey(CString& quotedKey) {
@@ -63,7 +54,7 @@ bool CChapterStore::LoadRows(std::vector<ChapterRow>& rows) {
     CAnsiText ansi;
     while (readable && !found.IsEOF()) {
         ChapterRow row;
-        row.key = KeyOf(found);
+        row.key = found.GetKey(0);
         bool codeLossy = false;
         if (!found.GetWideText(code, wideCode, row.codeNull) || !found.GetWideText(name, wideName, row.nameNull)) {
             readable = false;
@@ -120,7 +111,7 @@ bool CChapterStore::LocateRow(long long key, const CString& code, long long& now
     int count = 0;
     bool read = true;
     for (; read && !rows.IsEOF(); read = rows.MoveNext()) {
-        if (++count == 1) now = KeyOf(rows);
+        if (++count == 1) now = rows.GetKey(0);
     }
     rows.Close();
     found = read && count == 1;
@@ -137,7 +128,7 @@ bool CChapterStore::NextCodedRow(long long key, ChapterRow& row, bool& found) {
     found = !rows.IsEOF();
     bool read = true;
     if (found) {
-        row.key = KeyOf(rows);
+        row.key = rows.GetKey(0);
         read = rows.GetText(schema::kCode, row.code, row.codeNull) &&
                rows.GetText(schema::kChapterName, row.name, row.nameNull);
     }

@@ -1,12 +1,6 @@
 #include "QuotaStore.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
-
-#include "sqlite3.h"
 
 #include "LibrarySchema.h"
 
@@ -14,63 +8,6 @@ namespace {
 const char kChapterQuotas[] = "SELECT * FROM [ysdek] WHERE sura = ?";
 const char kQuotasByNumber[] = "SELECT * FROM [ysdek] WHERE denumber = ?";
 const char kInsertQuota[] = "INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura) VALUES(?, ?, ?, ?, ?)";
-
-// A whole number as its decimal text, as the recordset reads it.
-std::wstring_view DecimalText(long long value, wchar_t (&buffer)[32]) {
-    wchar_t* end = buffer + 32;
-    wchar_t* start = end;
-    unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : value;
-    do {
-        *--start = static_cast<wchar_t>(L'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) *--start = L'-';
-    return std::wstring_view(start, static_cast<size_t>(end - start));
-}
-
-// A real number as the recordset reads it: whole values without a fraction.
-std::wstring_view RealText(double value, wchar_t (&buffer)[32]) {
-    char narrow[32];
-    int length = std::floor(value) == value && std::fabs(value) < 1e15 ? snprintf(narrow, sizeof narrow, "%.0f", value)
-                                                                         : snprintf(narrow, sizeof narrow, "%.15g", value);
-    length = length < 0 ? 0 : std::min(length, 31);
-    for (int i = 0; i < length; ++i) buffer[i] = static_cast<unsigned char>(narrow[i]);
-    return std::wstring_view(buffer, static_cast<size_t>(length));
-}
-
-// The row key: the number when it is one, else what its text reads as.
-long long KeyOf(sqlite3_stmt* statement) {
-    switch (sqlite3_column_type(statement, 0)) {
-    case SQLITE_INTEGER: return sqlite3_column_int64(statement, 0);
-    case SQLITE_FLOAT: {
-        wchar_t buffer[32];
-        std::wstring_view text = RealText(sqlite3_column_double(statement, 0), buffer);
-        return _wtoi64(std::wstring(text).c_str());
-    }
-    default: {
-        const unsigned char* text = sqlite3_column_text(statement, 0);
-        return text ? _atoi64(reinterpret_cast<const char*>(text)) : 0;
-    }
-    }
-}
-
-// A column as UTF-16 text: stored text as SQLite gives it (valid until the
-// next step), numbers written into `buffer`.
-std::wstring_view FieldText(sqlite3_stmt* statement, int column, int type, wchar_t (&buffer)[32]) {
-    if (type == SQLITE_INTEGER) return DecimalText(sqlite3_column_int64(statement, column), buffer);
-    if (type == SQLITE_FLOAT) return RealText(sqlite3_column_double(statement, column), buffer);
-    const wchar_t* text = static_cast<const wchar_t*>(sqlite3_column_text16(statement, column));
-    size_t units = static_cast<size_t>(sqlite3_column_bytes16(statement, column)) / sizeof(wchar_t);
-    return text ? std::wstring_view(text, units) : std::wstring_view();
-}
-
-int ColumnNamed(sqlite3_stmt* statement, const char* name) {
-    for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-        const char* column = sqlite3_column_name(statement, i);
-        if (column && sqlite3_stricmp(column, name) == 0) return i;
-    }
-    return -1;
-}
 }  // namespace
 
 bool CQuotaStore::RowKey(CString& quotedKey) {
@@ -81,48 +18,35 @@ bool CQuotaStore::RowKey(CString& quotedKey) {
     return true;
 }
 
-// Read straight from the statement into the rows: the texts go from SQLite's
-// own UTF-16 into the rows' buffer, with one look at each value's type.
+// The texts go from SQLite's own UTF-16 into the rows' buffer, without a
+// copy or an allocation a field.
 bool CQuotaStore::LoadChapter(const CString& chapterCode, CQuotaRows& rows) {
     rows.Clear();
-    if (m_database.m_pRecordset) m_database.m_pRecordset->Close();
-    CSqliteConnection* connection = m_database.m_pConnection.get();
-    if (!connection) {
-        m_database.NoteError("the library is not open");
-        return false;
-    }
-    StatementHandle statement = connection->Prepare(kChapterQuotas, {chapterCode});
-    if (!statement) return false;
-    sqlite3_stmt* found = statement.get();
+    if (!m_database.Query(kChapterQuotas, {chapterCode})) return false;
+    CRecordset& found = *m_database.m_pRecordset;
     const int columns[CQuotaRows::kFieldCount] = {
-        ColumnNamed(found, schema::kQuotaNumber), ColumnNamed(found, schema::kQuotaName),
-        ColumnNamed(found, schema::kQuotaUnit), ColumnNamed(found, schema::kUnitCode)};
+        found.ColumnIndex(schema::kQuotaNumber), found.ColumnIndex(schema::kQuotaName),
+        found.ColumnIndex(schema::kQuotaUnit), found.ColumnIndex(schema::kUnitCode)};
     for (int column : columns) {
         if (column < 0) {
+            found.Close();
             m_database.NoteError("the quota table lacks a column");
             return false;
         }
     }
-    wchar_t numbers[CQuotaRows::kFieldCount][32];
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(found)) == SQLITE_ROW) {
+    CRecordset::Digits digits[CQuotaRows::kFieldCount];
+    bool readable = true;
+    for (; readable && !found.IsEOF(); readable = found.MoveNext()) {
         // A NULL in the key or any of the four texts leaves the row out.
-        int types[CQuotaRows::kFieldCount];
-        bool complete = sqlite3_column_type(found, 0) != SQLITE_NULL;
-        for (int f = 0; complete && f < CQuotaRows::kFieldCount; ++f) {
-            types[f] = sqlite3_column_type(found, columns[f]);
-            complete = types[f] != SQLITE_NULL;
-        }
-        if (!complete) continue;
-        const long long key = KeyOf(found);  // before the texts, whose pointers stay valid from here on
-        const std::wstring_view fields[CQuotaRows::kFieldCount] = {
-            FieldText(found, columns[0], types[0], numbers[0]), FieldText(found, columns[1], types[1], numbers[1]),
-            FieldText(found, columns[2], types[2], numbers[2]), FieldText(found, columns[3], types[3], numbers[3])};
-        rows.Append(key, fields);
+        std::wstring_view key, fields[CQuotaRows::kFieldCount];
+        bool isNull = false;
+        bool complete = found.GetTextView(0, key, isNull, digits[0]) && !isNull;
+        for (int f = 0; complete && f < CQuotaRows::kFieldCount; ++f)
+            complete = found.GetTextView(columns[f], fields[f], isNull, digits[f]) && !isNull;
+        if (complete) rows.Append(found.GetKey(0), fields);
     }
-    if (rc == SQLITE_DONE) return true;
-    connection->NoteError();
-    return false;
+    found.Close();
+    return readable;
 }
 
 bool CQuotaStore::FindQuota(const CString& number, QuotaRecord& record) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cmath>
+#include <cstdlib>
 
 #include "sqlite3.h"
 
@@ -48,6 +49,15 @@ bool CRecordset::GetText(const char* column, CString& text, bool& isNull) const 
     return index >= 0 && GetText(index, text, isNull);
 }
 
+namespace {
+// A real number as a variant converts it: whole values without a fraction.
+int FormatReal(double value, char (&text)[32]) {
+    int length = std::floor(value) == value && std::fabs(value) < 1e15 ? snprintf(text, sizeof text, "%.0f", value)
+                                                                       : snprintf(text, sizeof text, "%.15g", value);
+    return length < 0 ? 0 : (length > 31 ? 31 : length);
+}
+}  // namespace
+
 bool CRecordset::GetText(int position, CString& text, bool& isNull) const {
     text.Empty();
     isNull = false;
@@ -61,10 +71,9 @@ bool CRecordset::GetText(int position, CString& text, bool& isNull) const {
         text.Format("%lld", sqlite3_column_int64(statement, position));
         return true;
     case SQLITE_FLOAT: {
-        // As a variant converts a number: whole values without a fraction.
-        double value = sqlite3_column_double(statement, position);
-        if (std::floor(value) == value && std::fabs(value) < 1e15) text.Format("%.0f", value);
-        else text.Format("%.15g", value);
+        char real[32];
+        int length = FormatReal(sqlite3_column_double(statement, position), real);
+        text = CString(real, length);
         return true;
     }
     default: {
@@ -103,6 +112,53 @@ bool CRecordset::GetWideText(int position, std::wstring& text, bool& isNull) con
     int bytes = sqlite3_column_bytes16(statement, position);
     if (wide) text.assign(wide, static_cast<size_t>(bytes) / sizeof(wchar_t));
     return true;
+}
+
+bool CRecordset::GetTextView(int position, std::wstring_view& text, bool& isNull, Digits& digits) const {
+    text = std::wstring_view();
+    isNull = false;
+    if (!m_bOnRow || position < 0 || position >= GetColumnCount()) return false;
+    sqlite3_stmt* statement = m_statement.get();
+    switch (sqlite3_column_type(statement, position)) {
+    case SQLITE_NULL:
+        isNull = true;
+        return true;
+    case SQLITE_INTEGER: {
+        long long value = sqlite3_column_int64(statement, position);
+        wchar_t* end = digits + 32;
+        wchar_t* start = end;
+        unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : value;
+        do {
+            *--start = static_cast<wchar_t>(L'0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        if (value < 0) *--start = L'-';
+        text = std::wstring_view(start, static_cast<size_t>(end - start));
+        return true;
+    }
+    case SQLITE_FLOAT: {
+        char real[32];
+        int length = FormatReal(sqlite3_column_double(statement, position), real);
+        for (int i = 0; i < length; ++i) digits[i] = static_cast<unsigned char>(real[i]);
+        text = std::wstring_view(digits, static_cast<size_t>(length));
+        return true;
+    }
+    default: {
+        const wchar_t* wide = static_cast<const wchar_t*>(sqlite3_column_text16(statement, position));
+        size_t units = static_cast<size_t>(sqlite3_column_bytes16(statement, position)) / sizeof(wchar_t);
+        if (wide) text = std::wstring_view(wide, units);
+        return true;
+    }
+    }
+}
+
+long long CRecordset::GetKey(int position) const {
+    long long key = 0;
+    if (GetInteger(position, key)) return key;
+    CString text;
+    bool isNull = false;
+    GetText(position, text, isNull);
+    return _atoi64(text);
 }
 
 bool CRecordset::GetInteger(int position, long long& value) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The rows of one query, read forward only, column by column as text.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../framework/CString.h"
@@ -28,8 +29,14 @@ public:
     // page cannot hold comes through whole); numbers as decimal text.
     bool GetWideText(const char* column, std::wstring& text, bool& isNull) const;
     bool GetWideText(int position, std::wstring& text, bool& isNull) const;
+    // The same without a copy: stored text as SQLite holds it (valid until
+    // the next row), a number written into `digits`. For reading many rows.
+    using Digits = wchar_t[32];
+    bool GetTextView(int position, std::wstring_view& text, bool& isNull, Digits& digits) const;
     // The value as a whole number; false when it is NULL or not an integer.
     bool GetInteger(int position, long long& value) const;
+    // A row key: the number when it is one, else what its text reads as.
+    long long GetKey(int position) const;
     int ColumnIndex(const char* column) const;
     CString GetFirstColumnName() const;
     int GetColumnCount() const { return static_cast<int>(m_columnNames.size()); }
