@@ -35,6 +35,6 @@ CString DatabaseErrorText(int code, const CString& description) {
     return text;
 }
 
-void ShowDatabaseError(HWND, const CString& description, int code) {
+void ShowDatabaseError(const CString& description, int code) {
     AfxMessageBox(DatabaseErrorText(code, description), MB_OK);
 }

@@ -6,7 +6,7 @@
 
 #include "../framework/CString.h"
 
-void ShowDatabaseError(HWND owner, const CString& description, int code);
+void ShowDatabaseError(const CString& description, int code);
 
 // The text of that message for an SQLite result code (extended codes are
 // folded into their primary one) and the database's description.

@@ -93,7 +93,7 @@ BOOL CDeDialog::PreTranslateMessage(MSG* msg) {
 
 int CDeDialog::Show(const char* text, const char* caption, UINT type) { return MessageBox(text, caption, type); }
 
-void CDeDialog::ShowDatabaseFailure(const CString& reason, int code) { ShowDatabaseError(m_hWnd, reason, code); }
+void CDeDialog::ShowDatabaseFailure(const CString& reason, int code) { ShowDatabaseError(reason, code); }
 
 // Chapter tree
 void CDeDialog::OnNMRclickTree(NMHDR*, LRESULT* result) {
