@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ChapterCode.h"
-#include "NaturalCompare.h"
+#include "../data/NaturalCompare.h"
 
 const CString& ShownName(const ChapterRow& row) {
     static const CString noName;

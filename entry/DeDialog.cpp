@@ -21,7 +21,16 @@ const MessageRoute<CDeDialog> CDeDialog::s_routes[] = {
     CommandRoute(IDC_COPY_QUOTA, &CDeDialog::OnCopyQuota),
     CommandRoute(IDC_DELETE_QUOTA, &CDeDialog::OnDeleteQuota),
     CommandRoute(IDC_MODIFY_QUOTA, &CDeDialog::OnModifyQuota),
+    CommandRoute(ID_ENTER_KEY, &CDeDialog::OnEnterKey),
+    CommandRoute(ID_DELETE_SELECTION, &CDeDialog::OnDeleteSelection),
     SizeRoute(&CDeDialog::OnSize),
+};
+
+// Every key of the window and the command it runs, wherever the focus is in it.
+const KeyBinding CDeDialog::s_keys[] = {
+    {VK_RETURN, kNoModifiers, ID_ENTER_KEY},
+    {VK_DELETE, kNoModifiers, ID_DELETE_SELECTION},
+    {VK_F2, kNoModifiers, ID_RENAME_CHAPTER},
 };
 
 CDeDialog::CDeDialog(const CString& path, const CString& dir, CWnd* parent)
@@ -69,26 +78,27 @@ BOOL CDeDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resul
     return RouteMessage(this, s_routes, msg, wParam, lParam, result);
 }
 
-// Enter never closes the window; Delete acts on the selected quota row when
-// the list has one and on the selected chapter otherwise; F2 renames.
+// A key of the table runs its command; the others go to the dialog manager.
 BOOL CDeDialog::PreTranslateMessage(MSG* msg) {
     bool ours = msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd);
-    if (msg->message == WM_KEYDOWN && ours) {
-        switch (msg->wParam) {
-        case VK_RETURN:
+    if (ours) {
+        if (UINT command = BoundCommand(s_keys, *msg)) {
+            LRESULT result = 0;
+            RouteMessage(this, s_routes, WM_COMMAND, MAKEWPARAM(command, 0), 0, &result);
             return TRUE;
-        case VK_DELETE:
-            if (m_list.GetFirstSelectedItem() != -1) OnDeleteQuota();
-            else OnDeleteChapter();
-            return TRUE;
-        case VK_F2:
-            OnRenameChapter();
-            return TRUE;
-        default:
-            break;
         }
     }
     return CDialog::PreTranslateMessage(msg);
+}
+
+// Enter never closes the window.
+void CDeDialog::OnEnterKey() {}
+
+// Delete acts on the selected quota rows when the list has one and on the
+// selected chapter otherwise, wherever the focus is.
+void CDeDialog::OnDeleteSelection() {
+    if (m_list.GetFirstSelectedItem() != -1) OnDeleteQuota();
+    else OnDeleteChapter();
 }
 
 int CDeDialog::Show(const char* text, const char* caption, UINT type) { return MessageBox(text, caption, type); }

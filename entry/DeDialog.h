@@ -10,6 +10,7 @@
 #include "../data/DeDatabase.h"
 #include "../framework/CString.h"
 #include "../framework/Dialog.h"
+#include "../framework/KeyBindings.h"
 #include "../framework/MessageRoute.h"
 #include "../framework/UserMessages.h"
 #include "../quotas/DeListCtrl.h"
@@ -37,6 +38,10 @@ private:
     void KeepMinimumSize();
     void ShowSizeGrip(UINT type);
 
+    // Keys
+    void OnEnterKey();
+    void OnDeleteSelection();
+
     // Chapter tree
     void OnNMRclickTree(NMHDR* header, LRESULT* result);
     void OnAddChapter();
@@ -60,6 +65,7 @@ private:
     void ShowDatabaseFailure(const CString& reason, int code) override;
 
     static const MessageRoute<CDeDialog> s_routes[];
+    static const KeyBinding s_keys[];
 
     CDeTreeCtl m_tree;
     CDeListCtrl m_list;

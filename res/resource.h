@@ -24,6 +24,10 @@
 #define ID_RENAME_CHAPTER       3024
 #define ID_DELETE_CHAPTER       3011
 
+// Commands that only keys reach (see the window's key table)
+#define ID_ENTER_KEY            3101
+#define ID_DELETE_SELECTION     3102
+
 // Chapter name and rename dialogs
 #define IDC_CHAPTER_NAME        3003
 

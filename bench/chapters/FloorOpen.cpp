@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../../chapters/NaturalCompare.h"
+#include "../../data/NaturalCompare.h"
 #include "BenchClock.h"
 #include "FloorTree.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../../chapters/NaturalCompare.h"
+#include "../../data/NaturalCompare.h"
 #include "BenchClock.h"
 #include "FloorTree.h"
 

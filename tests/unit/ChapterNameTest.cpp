@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../../chapters/ChapterName.h"
-#include "../../chapters/NaturalCompare.h"
+#include "../../data/NaturalCompare.h"
 
 TEST(ChapterName, NewNameMustBeTextOtherThanThePrompt) {
     struct Case {
