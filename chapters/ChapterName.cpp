@@ -2,10 +2,6 @@
 
 const char kChapterNamePrompt[] = "请输入章节名称";
 
-bool IsBlankChapterName(const CString& name) {
-    for (int i = 0; i < name.GetLength(); ++i)
-        if (name.GetAt(i) != ' ') return false;
-    return true;
-}
+bool IsBlankChapterName(const CString& name) { return name.IsBlank(); }
 
 bool IsUsableNewChapterName(const CString& name) { return name != kChapterNamePrompt && !IsBlankChapterName(name); }

@@ -1,15 +1,13 @@
 #pragma once
-// A database session: a connection to the open library file and two
-// recordset slots. Each quota library window has its own. No database error
+// A database session: a connection to the open library file and its
+// recordset. Each quota library window has its own. No database error
 // leaves an operation; each reports failure by its result and keeps the
 // error's description.
 #include <memory>
-#include <vector>
 
 #include "../framework/CString.h"
 #include "../framework/Object.h"
 #include "Recordset.h"
-#include "Savepoint.h"
 #include "SqlValue.h"
 #include "SqliteConnection.h"
 
@@ -25,16 +23,9 @@ public:
     // Lets go of the library file.
     void Close();
     bool IsOpen() const { return m_pConnection != nullptr; }
-    // Runs one changing statement in a transaction of its own (nested inside
-    // an outer one when there is one); true when it ran and was kept.
-    bool Execute(const CString& sql, const SqlParams& params = {});
     // Runs a query into the main recordset.
     bool Query(const CString& sql, const SqlParams& params = {});
     bool OpenRecordset(CRecordset* recordset, const CString& sql, const SqlParams& params = {});
-    // An outer transaction; they nest.
-    bool BeginTrans();
-    bool CommitTrans();
-    bool RollbackTrans();
     // The name of a table's row key, its first column, as the database names
     // it ("select * from <table>"); false when the query fails.
     bool LearnRowKeyName(const char* table, CString& name);
@@ -47,12 +38,9 @@ public:
 
     std::unique_ptr<CSqliteConnection> m_pConnection;
     std::unique_ptr<CRecordset> m_pRecordset;
-    std::unique_ptr<CRecordset> m_pRecordset2;
 
 private:
     bool NoConnection();
-    bool OuterTransactionLost();
 
     CString m_strOpenError;
-    std::vector<std::unique_ptr<CSavepoint>> m_transactions;
 };

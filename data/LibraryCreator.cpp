@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "../framework/Utf8.h"
 #include "LibrarySchema.h"
 #include "sqlite3.h"
@@ -58,18 +60,24 @@ std::unique_ptr<CLibraryCreator> CLibraryCreator::Create(const std::wstring& pat
         error = "a table needs its row key";
         return nullptr;
     }
-    // The empty file is made first and only if nothing is there, so an
-    // existing file is never taken over, nor deleted when creating fails.
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // An existing file is never taken over, nor deleted when creating fails;
+    // Publish refuses one that comes to the name while this file is written.
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        error = "file exists";
+        return nullptr;
+    }
+    std::unique_ptr<CLibraryCreator> creator(new CLibraryCreator());
+    creator->m_file.reset(new CStagedFile(path));
+    creator->m_file->RemoveAbandoned();
+    const std::wstring& staged = creator->m_file->Staged();
+    HANDLE file = CreateFileW(staged.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        error = GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS ? "file exists" : "cannot create the file";
+        error = "cannot create the file";
         return nullptr;
     }
     CloseHandle(file);
-    std::unique_ptr<CLibraryCreator> creator(new CLibraryCreator());
-    creator->m_path = path;
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(Utf8FromWide(path).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(Utf8FromWide(staged).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     creator->m_db.reset(raw);
     if (rc != SQLITE_OK) {
         error = raw ? CString::FromUtf16(static_cast<const wchar_t*>(sqlite3_errmsg16(raw))) : CString("out of memory");
@@ -96,9 +104,9 @@ std::unique_ptr<CLibraryCreator> CLibraryCreator::Create(const std::wstring& pat
 }
 
 CLibraryCreator::~CLibraryCreator() {
-    // Not committed: the transaction rolls back with the connection, and the
+    // Not published: the transaction rolls back with the connection, and the
     // half-made file is not left behind.
-    if (m_db) Discard();
+    if (!m_bPublished) Discard();
 }
 
 bool CLibraryCreator::Exec(const std::string& sql) {
@@ -163,12 +171,64 @@ bool CLibraryCreator::Commit() {
     return true;
 }
 
+bool CLibraryCreator::Verify() {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(Utf8FromWide(m_file->Staged()).c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    std::unique_ptr<sqlite3, SqliteCloser> db(raw);
+    if (rc != SQLITE_OK) {
+        m_strError = "cannot read the new file again";
+        return false;
+    }
+    struct Expected {
+        const char* sql;
+        long long value;
+    };
+    const std::string chapters = std::string("SELECT count(*) FROM ") + schema::kChapterTable;
+    const std::string quotas = std::string("SELECT count(*) FROM ") + schema::kQuotaTable;
+    const Expected checks[] = {{chapters.c_str(), m_nChapterRows}, {quotas.c_str(), m_nQuotaRows}};
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db.get(), "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
+        m_strError = CString::FromUtf16(static_cast<const wchar_t*>(sqlite3_errmsg16(db.get())));
+        return false;
+    }
+    StatementHandle quick(check);
+    const unsigned char* verdict = sqlite3_step(check) == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
+    if (!verdict || strcmp(reinterpret_cast<const char*>(verdict), "ok") != 0) {
+        m_strError = verdict ? CString(reinterpret_cast<const char*>(verdict)) : CString("the new file cannot be read");
+        return false;
+    }
+    quick.reset();
+    for (const Expected& expected : checks) {
+        sqlite3_stmt* count = nullptr;
+        if (sqlite3_prepare_v2(db.get(), expected.sql, -1, &count, nullptr) != SQLITE_OK) return false;
+        StatementHandle statement(count);
+        if (sqlite3_step(count) != SQLITE_ROW || sqlite3_column_int64(count, 0) != expected.value) {
+            m_strError = "the new file does not hold every row written";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CLibraryCreator::Publish() {
+    if (m_bPublished) return true;
+    if (m_db) {
+        m_strError = "not committed";
+        return false;
+    }
+    std::wstring error;
+    if (!Verify()) return false;
+    if (!m_file->Publish(error)) {
+        m_strError = CString::FromUtf16(error.c_str());
+        return false;
+    }
+    m_bPublished = true;
+    return true;
+}
+
 void CLibraryCreator::Discard() {
     m_chapterInsert.reset();
     m_quotaInsert.reset();
     m_db.reset();
-    if (!m_path.empty()) {
-        DeleteFileW(m_path.c_str());
-        DeleteFileW((m_path + L"-journal").c_str());
-    }
+    if (m_file && !m_bPublished) m_file->Remove();
 }

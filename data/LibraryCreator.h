@@ -2,13 +2,17 @@
 // Creates a new library file: the tables [index] and [ysdek] with the row key
 // 编号 first, the columns the module uses, and the index on [ysdek](sura,
 // denumber). Rows can then be written with their own keys and values, all in
-// one transaction that Commit ends. Only the .cpp sees sqlite3.h.
+// one transaction that Commit ends. The file is written under a temporary
+// name beside the path (CStagedFile) and takes the path's name in Publish,
+// once checked: a writer killed on the way leaves nothing under that name.
+// Only the .cpp sees sqlite3.h.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../framework/CString.h"
 #include "SqliteConnection.h"
+#include "StagedFile.h"
 #include "TableData.h"
 
 class CLibraryCreator {
@@ -29,12 +33,20 @@ public:
     // Rows of one table, each with as many values as the table has columns,
     // in the table's column order. The first value is the row key; NULL there
     // lets the database number the row.
-    bool AddChapterRow(const TableRow& row) { return AddRow(m_chapterInsert.get(), row); }
-    bool AddQuotaRow(const TableRow& row) { return AddRow(m_quotaInsert.get(), row); }
-    // Ends the transaction and closes the file.
+    bool AddChapterRow(const TableRow& row) { return AddRow(m_chapterInsert.get(), row) && ++m_nChapterRows; }
+    bool AddQuotaRow(const TableRow& row) { return AddRow(m_quotaInsert.get(), row) && ++m_nQuotaRows; }
+    // Ends the transaction and closes the file, still under its temporary name.
     bool Commit();
-    // Closes the file and deletes it (nothing of it is kept).
+    // After Commit: reads the file again (its structure sound, every row
+    // written there) and gives it the path's name; refuses when a file has
+    // come to that name meanwhile. False leaves the temporary file, which
+    // Discard (or the destructor) removes.
+    bool Publish();
+    // Closes the file and deletes it (nothing of it is kept); a published
+    // file stays.
     void Discard();
+    // Where the file is now: its temporary name until published.
+    const std::wstring& Path() const { return m_bPublished ? m_file->Target() : m_file->Staged(); }
     const CString& LastError() const { return m_strError; }
 
 private:
@@ -44,7 +56,12 @@ private:
     bool AddRow(sqlite3_stmt* insert, const TableRow& row);
     void NoteError();
 
-    std::wstring m_path;
+    bool Verify();
+
+    std::unique_ptr<CStagedFile> m_file;
+    bool m_bPublished = false;
+    long long m_nChapterRows = 0;
+    long long m_nQuotaRows = 0;
     std::unique_ptr<sqlite3, SqliteCloser> m_db;
     StatementHandle m_chapterInsert;
     StatementHandle m_quotaInsert;

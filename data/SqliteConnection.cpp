@@ -70,6 +70,7 @@ std::unique_ptr<CSqliteConnection> CSqliteConnection::Open(const CString& path, 
     }
     connection->m_path = widePath;
     connection->m_openedFile.reset(OpenForIdentity(widePath));
+    connection->NoteFileSeen();
     return connection;
 }
 
@@ -172,11 +173,18 @@ bool CSqliteConnection::IsStillSameFile() {
         // Someone holding the file without sharing is not a replacement; the
         // statement itself will find the file busy and say so.
         if (GetLastError() == ERROR_SHARING_VIOLATION) return true;
-    } else if (SameIdentity(m_openedFile.get(), named.get())) {
+    } else if (SameIdentity(m_openedFile.get(), named.get()) && !RewrittenInPlace()) {
         return true;
     }
     NoteError(kFileNoLongerAtPathText, kFileNoLongerAtPath);
     return false;
 }
+
+bool CSqliteConnection::RewrittenInPlace() const {
+    FileStamp now;
+    return m_bStampSeen && FileStamp::Read(m_path, now) && FileStamp::RewrittenInPlace(m_seenStamp, now);
+}
+
+void CSqliteConnection::NoteFileSeen() { m_bStampSeen = !m_path.empty() && FileStamp::Read(m_path, m_seenStamp); }
 
 bool CSqliteConnection::InTransaction() const { return sqlite3_get_autocommit(m_db.get()) == 0; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../framework/CString.h"
+#include "FileStamp.h"
 #include "SqlValue.h"
 
 struct sqlite3;
@@ -50,25 +51,29 @@ public:
     int LastErrorCode() const { return m_nLastErrorCode; }
 
     // Whether the library's path still names the file this connection has
-    // open (not deleted, moved or replaced by another program); false with
+    // open (not deleted, moved or replaced by another program) and the file
+    // holds what this connection last saw or wrote, or a change made through
+    // SQLite since (not contents another program wrote in place); false with
     // the reason noted (code kFileNoLongerAtPath).
     bool IsStillSameFile();
+    // Takes the file as it is now as the state this connection has seen:
+    // after its own change has ended, committed or rolled back.
+    void NoteFileSeen();
 
     bool InTransaction() const;
-    int SavepointDepth() const { return m_nSavepointDepth; }
-    int EnterSavepoint() { return ++m_nSavepointDepth; }
-    void LeaveSavepoint() { --m_nSavepointDepth; }
 
 private:
     explicit CSqliteConnection(sqlite3* db);
     bool Validate(const std::wstring& path);
+    bool RewrittenInPlace() const;
 
     std::unique_ptr<sqlite3, SqliteCloser> m_db;
     std::wstring m_path;
     // Held from Open with full sharing, so its file identity can be compared
     // with what the path names later; null when it could not be opened.
     FileHandle m_openedFile;
+    FileStamp m_seenStamp;
+    bool m_bStampSeen = false;
     CString m_strLastError;
     int m_nLastErrorCode = 0;
-    int m_nSavepointDepth = 0;
 };

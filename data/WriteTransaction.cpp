@@ -12,7 +12,9 @@ CWriteTransaction::CWriteTransaction(CDeDatabase& database) : m_database(databas
     }
     if (!connection->Run("BEGIN IMMEDIATE")) return;
     m_bActive = true;
-    if (!connection->IsStillSameFile()) Rollback();
+    // Checked under the write lock, so no change through SQLite can come
+    // between; a refused file stays refused for the changes after this one.
+    if (!connection->IsStillSameFile()) End(false);
 }
 
 CWriteTransaction::~CWriteTransaction() { Rollback(); }
@@ -22,19 +24,25 @@ bool CWriteTransaction::Commit() {
     CSqliteConnection& connection = *m_database.m_pConnection;
     if (connection.Run("COMMIT")) {
         m_bActive = false;
+        connection.NoteFileSeen();
         return true;
     }
     Rollback();
     return false;
 }
 
-void CWriteTransaction::Rollback() {
+void CWriteTransaction::Rollback() { End(true); }
+
+void CWriteTransaction::End(bool fileAccepted) {
     if (!m_bActive) return;
     m_bActive = false;
     CSqliteConnection& connection = *m_database.m_pConnection;
-    if (!connection.InTransaction()) return;  // the database ended it itself
-    CString error = connection.LastError();
-    int code = connection.LastErrorCode();
-    connection.Run("ROLLBACK");
-    connection.NoteError(error, code);  // the reason, not the rollback's outcome
+    if (connection.InTransaction()) {
+        CString error = connection.LastError();
+        int code = connection.LastErrorCode();
+        connection.Run("ROLLBACK");
+        connection.NoteError(error, code);  // the reason, not the rollback's outcome
+    }
+    // A rolled-back change may have written pages and put them back.
+    if (fileAccepted) connection.NoteFileSeen();
 }

@@ -19,6 +19,9 @@ public:
     void Rollback();
 
 private:
+    // Rolls back; `fileAccepted` false when the file itself was refused.
+    void End(bool fileAccepted);
+
     CDeDatabase& m_database;
     bool m_bActive;
 };

@@ -16,9 +16,20 @@ CreatTool::~CreatTool() {}
 bool CreatTool::Creat(CString& name, CString& /*reserved*/, CString& dir, CWnd* parent) {
     if (name == "") return false;
     HWND owner = CWnd::SafeHwnd(parent);
-    CString path = dir + "\\定额库\\" + name + ".mdb";
+    if (!IsPlainLibraryName(name)) {
+        ::MessageBoxA(owner, "系统中无此定额库！", "提示", MB_OK);
+        return false;
+    }
+    CString path = LibraryPathOf(dir, name);
+    // Before anything is opened: a device would be opened as if it were the
+    // file, and a path too long for the system's calls is not missing.
+    CString refusal = LibraryPathRefusal(path, dir, name);
+    if (!refusal.IsEmpty()) {
+        ::MessageBoxA(owner, refusal, "提示", MB_OK | MB_ICONSTOP);
+        return false;
+    }
     CFileFind finder;
-    if (!IsPlainLibraryName(name) || !finder.FindFile(path)) {
+    if (!finder.FindFile(path)) {
         ::MessageBoxA(owner, "系统中无此定额库！", "提示", MB_OK);
         return false;
     }
@@ -33,7 +44,9 @@ bool CreatTool::Creat(CString& name, CString& /*reserved*/, CString& dir, CWnd* 
 
     CModuleStateScope moduleState;
     std::unique_ptr<CDeDialog> dialog(new CDeDialog(path, dir, parent));
-    if (dialog->DoModal() == IDCANCEL) BackUpLibrary(path, name, dir, owner);
+    INT_PTR result = dialog->DoModal();
+    if (result == IDCANCEL) BackUpLibrary(path, name, dir, owner);
     dialog.reset();
-    return true;
+    // -1: the window could not be made, so nothing was shown to the user.
+    return result != -1;
 }

@@ -1,6 +1,7 @@
 #include "LibraryBackup.h"
 
 #include "../data/DatabaseCopy.h"
+#include "BackupLeftovers.h"
 
 namespace {
 void TellBackupFailed(HWND owner) { ::MessageBoxA(owner, "定额库备份失败！", "提示", MB_OK); }
@@ -12,18 +13,21 @@ void TellLibraryDamaged(HWND owner, const CString& backup) {
 // A new, empty file of a unique name in the folder; empty text when none can be made.
 CString NewTemporaryFile(const CString& folder) {
     char name[MAX_PATH] = {};
-    if (!::GetTempFileNameA(folder, "qvb", 0, name)) return CString();
+    if (!::GetTempFileNameA(folder, kBackupTemporaryPrefix, 0, name)) return CString();
     return CString(name);
 }
 }  // namespace
 
 void BackUpLibrary(const CString& path, const CString& name, CString& dir, HWND owner) {
+    FILETIME started;
+    ::GetSystemTimeAsFileTime(&started);
     dir += "\\备份定额库";
     CString folder = dir;
     bool folderReady = ::CreateDirectoryA(folder, nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
     dir += "\\";
     dir += name;
     dir += ".mdb";
+    if (folderReady) RemoveBackupLeftovers(folder, started);
     CString temporary = folderReady ? NewTemporaryFile(folder) : CString();
     if (temporary.IsEmpty()) {
         TellBackupFailed(owner);

@@ -2,11 +2,22 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <climits>
 #include <cstring>
+#include <new>
 
 namespace {
-char* HeapBuffer(int capacity) {
+// Null when the heap has no room (or the size cannot be held).
+char* TryHeapBuffer(long long capacity) {
+    if (capacity < 0 || capacity >= INT_MAX) return nullptr;
     return static_cast<char*>(HeapAlloc(GetProcessHeap(), 0, static_cast<SIZE_T>(capacity) + 1));
+}
+// Out of memory is thrown, not written through a null pointer: the window
+// procedure turns it into a refusal of the one action.
+char* HeapBuffer(long long capacity) {
+    char* data = TryHeapBuffer(capacity);
+    if (!data) throw std::bad_alloc();
+    return data;
 }
 void FreeBuffer(char* data) {
     if (data) HeapFree(GetProcessHeap(), 0, data);
@@ -61,6 +72,12 @@ CString& CString::operator=(const char* text) {
     return *this;
 }
 
+bool CString::IsBlank() const {
+    for (int i = 0; i < m_nLength; ++i)
+        if (!strchr(" \t\r\n\v\f", m_pData[i]) || m_pData[i] == '\0') return false;
+    return true;
+}
+
 void CString::Empty() {
     m_nLength = 0;
     if (m_pData) m_pData[0] = '\0';
@@ -68,13 +85,14 @@ void CString::Empty() {
 
 void CString::Reserve(int capacity) {
     if (capacity <= m_nCapacity && m_pData) return;
-    int grown = m_nCapacity * 2 > capacity ? m_nCapacity * 2 : capacity;
+    long long doubled = 2LL * m_nCapacity;
+    long long grown = doubled > capacity && doubled < INT_MAX ? doubled : capacity;
     char* data = HeapBuffer(grown);
     if (m_pData) memcpy(data, m_pData, static_cast<size_t>(m_nLength) + 1);
     else data[0] = '\0';
     FreeBuffer(m_pData);
     m_pData = data;
-    m_nCapacity = grown;
+    m_nCapacity = static_cast<int>(grown);
 }
 
 void CString::Assign(const char* text, int length) {
@@ -91,6 +109,7 @@ void CString::Append(const char* text, int length) {
         Append(copy.GetString(), length);
         return;
     }
+    if (length >= INT_MAX - m_nLength) throw std::bad_alloc();
     Reserve(m_nLength + length);
     memcpy(m_pData + m_nLength, text, static_cast<size_t>(length));
     m_nLength += length;
@@ -154,9 +173,10 @@ void CString::Format(const char* format, ...) {
     va_end(copy);
     if (length < 0) length = 0;
     // Into a new buffer: an argument may point into this string's own one.
-    char* data = HeapBuffer(length);
-    vsnprintf(data, static_cast<size_t>(length) + 1, format, args);
+    char* data = TryHeapBuffer(length);
+    if (data) vsnprintf(data, static_cast<size_t>(length) + 1, format, args);
     va_end(args);
+    if (!data) throw std::bad_alloc();
     FreeBuffer(m_pData);
     m_pData = data;
     m_nLength = length;

@@ -20,6 +20,9 @@ public:
 
     int GetLength() const { return m_nLength; }
     bool IsEmpty() const { return m_nLength == 0; }
+    // Empty, or nothing but ASCII white space (blanks, tabs, line breaks):
+    // text a user typed that says nothing. A full-width space is text.
+    bool IsBlank() const;
     void Empty();
     const char* GetString() const { return m_pData ? m_pData : ""; }
     operator const char*() const { return GetString(); }

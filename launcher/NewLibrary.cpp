@@ -21,10 +21,11 @@ CNewLibrary::Outcome CNewLibrary::Create(const std::wstring& chosen, std::wstrin
         error = reason.ToUtf16();
         return Failed;
     }
-    if (!creator->Commit()) {
+    if (!creator->Commit() || !creator->Publish()) {
         error = creator->LastError().ToUtf16();
         creator->Discard();
-        return Failed;
+        // A file another program put under the name meanwhile is left as it is.
+        return ::GetFileAttributesW(created.c_str()) != INVALID_FILE_ATTRIBUTES ? Exists : Failed;
     }
     folder.Keep();
     return Created;

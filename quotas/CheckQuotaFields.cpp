@@ -6,7 +6,7 @@ const char kAddBadUnitMessage[] = "计算单位不合法,\n请使用下拉菜单
 const char kEditBadUnitMessage[] = "计算单位不合法,请使用\n下拉菜单中的单位！";
 
 bool CheckQuotaFields(const CDeDataDlg& dialog, const char* badUnitMessage, CString& message) {
-    if (dialog.m_denumber.IsEmpty() || dialog.m_fxname.IsEmpty() || dialog.m_danw.IsEmpty() || dialog.m_calcunit.IsEmpty())
+    if (dialog.m_denumber.IsBlank() || dialog.m_fxname.IsBlank() || dialog.m_danw.IsBlank() || dialog.m_calcunit.IsBlank())
         message = "有编辑项为空！";
     else if (!dialog.HasUnitName())
         message = badUnitMessage;

@@ -73,6 +73,16 @@ std::wstring PathForDriver(const std::wstring& path) {
     return result;
 }
 
+bool FitsAnsiCodePage(const std::wstring& text) {
+    if (text.empty()) return true;
+    BOOL usedDefault = FALSE;
+    int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                    &usedDefault);
+    return bytes > 0 && !usedDefault;
+}
+
+std::wstring AnsiCodePageName() { return GetACP() == 936 ? std::wstring(L"GBK") : L"代码页 " + std::to_wstring(GetACP()); }
+
 // A value of a connection string in braces, so that ';' or '=' in it cannot add attributes.
 std::wstring Braced(const std::wstring& value) {
     std::wstring out = L"{";
@@ -195,6 +205,13 @@ std::unique_ptr<CJetConnection> CJetConnection::Connect(const std::wstring& path
     // The MDBTools driver does not read a braced DBQ value, so the path goes
     // in bare and a path that could end it and add attributes is refused.
     std::wstring driverPath = PathForDriver(path);
+    // The drivers take the file name in the ANSI code page on the way (and
+    // then find no file, saying nothing): a path it cannot hold is refused.
+    if (!FitsAnsiCodePage(driverPath) || !FitsAnsiCodePage(path)) {
+        message = L"路径中有 " + AnsiCodePageName() + L" 无法表示的字符，不能交给 ODBC 驱动程序：" + path +
+                  L"\n请把 Access 文件复制到只含这些字符的路径下再导入。";
+        return nullptr;
+    }
     if (driverPath.find_first_of(L";{}") != std::wstring::npos) {
         message = L"路径中含有 ; { } 之一，不能交给 ODBC 驱动程序：" + path;
         return nullptr;

@@ -124,6 +124,7 @@ public:
             return Refuse(L"校验失败，已删除新文件：" + message);
         }
         if (!tally.Report()) return Cancelled();
+        if (!m_creator->Publish()) return Refuse(L"无法写入定额库 " + m_target + L"：" + m_creator->LastError().ToUtf16());
         for (const std::wstring& name : m_otherTables) m_console.Out(L"未复制的表：[" + name + L"]\n");
         if (!m_tables[0].inKeyOrder || !m_tables[1].inKeyOrder)
             m_console.Out(L"注意：原文件中的行未按行键顺序存放，新定额库按行键顺序存放\n");
@@ -151,14 +152,12 @@ private:
         return 2;
     }
 
-    // The new file, its journal and a 定额库 folder made for it.
+    // The new file (still under its temporary name), its journal and a 定额库 folder made for it.
     void RemoveWritten() {
-        if (m_wroteTarget) {
-            DeleteFileW(m_target.c_str());
-            DeleteFileW((m_target + L"-journal").c_str());
-        }
+        if (m_creator) m_creator->Discard();
+        m_creator.reset();
         if (m_createdFolder) RemoveDirectoryW(ParentOf(m_target).c_str());
-        m_wroteTarget = m_createdFolder = false;
+        m_createdFolder = false;
     }
 
     bool CheckFiles(std::wstring& message) {
@@ -226,17 +225,16 @@ private:
         for (int t = 0; t < 2; ++t)
             for (const JetColumn& c : m_tables[t].columns) columns[t].push_back({c.name, c.sqliteType});
         CString error;
-        std::unique_ptr<CLibraryCreator> creator = CLibraryCreator::Create(m_target, columns[0], columns[1], error);
-        if (!creator) {
+        m_creator = CLibraryCreator::Create(m_target, columns[0], columns[1], error);
+        if (!m_creator) {
             message = L"无法创建定额库 " + m_target + L"：" + error.ToUtf16();
             return false;
         }
-        m_wroteTarget = true;
-        if (CopyTable(m_tables[0], *creator, &CLibraryCreator::AddChapterRow, tally, message) &&
-            CopyTable(m_tables[1], *creator, &CLibraryCreator::AddQuotaRow, tally, message) && creator->Commit())
+        CLibraryCreator& creator = *m_creator;
+        if (CopyTable(m_tables[0], creator, &CLibraryCreator::AddChapterRow, tally, message) &&
+            CopyTable(m_tables[1], creator, &CLibraryCreator::AddQuotaRow, tally, message) && creator.Commit())
             return true;
-        if (message.empty()) message = L"写入定额库失败：" + creator->LastError().ToUtf16();
-        creator->Discard();
+        if (message.empty()) message = L"写入定额库失败：" + creator.LastError().ToUtf16();
         return false;
     }
 
@@ -266,7 +264,7 @@ private:
     // Access file through ODBC on one thread, the new file on this one.
     bool Verify(Tally& tally, std::wstring& message) {
         m_console.Err(L"校验：重新读取两边并逐行比较\n");
-        std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(m_target, message);
+        std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(m_creator->Path(), message);
         if (!file) return false;
         return VerifyTable(m_tables[0], file->Connection(), schema::kChapterTable, L"index", tally, message) &&
                VerifyTable(m_tables[1], file->Connection(), schema::kQuotaTable, L"ysdek", tally, message);
@@ -311,7 +309,7 @@ private:
     std::unique_ptr<CJetConnection> m_jet;
     std::vector<Table> m_tables;
     std::vector<std::wstring> m_otherTables;
-    bool m_wroteTarget = false;
+    std::unique_ptr<CLibraryCreator> m_creator;  // the new file until it takes the target's name
     bool m_createdFolder = false;
 };
 }  // namespace

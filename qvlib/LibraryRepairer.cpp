@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "../data/LibrarySchema.h"
+#include "../data/StagedFile.h"
 #include "sqlite3.h"
 
 namespace {
@@ -60,7 +61,13 @@ bool CLibraryRepairer::Apply(CLibraryFile& file, const LibraryContents& contents
         return false;
     }
     backup = BackupPathFor(file.Path());
-    if (!CopyFileW(file.Path().c_str(), backup.c_str(), TRUE)) {
+    // Copied under a temporary name first: a copy cut short by a kill is never
+    // taken for the backup.
+    CStagedFile staged(backup);
+    staged.RemoveAbandoned();
+    std::wstring error;
+    if (!CopyFileW(file.Path().c_str(), staged.Staged().c_str(), FALSE) || !staged.Publish(error)) {
+        staged.Remove();
         message = L"无法写入备份文件：" + backup;
         backup.clear();
         return false;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "../data/LibraryCreator.h"
+#include "../framework/DeviceName.h"
 #include "ChapterOrderRepair.h"
 #include "ChapterPlacement.h"
 #include "ConsoleProgress.h"
@@ -105,16 +106,26 @@ int CQvlibCommands::Refuse(const std::wstring& command, const std::wstring& mess
     return 2;
 }
 
+int CQvlibCommands::RefuseDevices(const std::wstring& command, const std::vector<std::wstring>& paths) {
+    for (const std::wstring& path : paths) {
+        std::wstring device = ReservedDeviceIn(path);
+        if (!device.empty()) return Refuse(command, L"路径中的“" + device + L"”是设备名，不能作为文件或文件夹名：" + path);
+    }
+    return 0;
+}
+
 int CQvlibCommands::Create(const std::vector<std::wstring>& args) {
     Arguments parsed = Parse(args, {}, {L"--from"});
     if (!parsed.unknown.empty()) return Usage(parsed.unknown);
     if (parsed.positional.size() != 1) return Usage(L"create 需要一个定额库路径");
     const std::wstring& library = parsed.positional[0];
     std::wstring source, message;
+    Has(parsed, L"--from", &source);
+    if (int refused = RefuseDevices(L"create", {library, source})) return refused;
     LibraryContents contents;
     contents.chapters.columns = CLibraryCreator::ChapterColumns();
     contents.quotas.columns = CLibraryCreator::QuotaColumns();
-    if (Has(parsed, L"--from", &source)) {
+    if (!source.empty()) {
         std::string text;
         if (!ReadWholeFile(source, text, message)) return Refuse(L"create", message);
         if (!CSeedTextParser::Parse(text, contents, message)) return Refuse(L"create", source + L"：" + message);
@@ -128,7 +139,7 @@ int CQvlibCommands::Create(const std::vector<std::wstring>& args) {
     bool ok = creator != nullptr;
     for (size_t i = 0; ok && i < contents.chapters.rows.size(); ++i) ok = creator->AddChapterRow(contents.chapters.rows[i]);
     for (size_t i = 0; ok && i < contents.quotas.rows.size(); ++i) ok = creator->AddQuotaRow(contents.quotas.rows[i]);
-    ok = ok && creator->Commit();
+    ok = ok && creator->Commit() && creator->Publish();
     if (!ok) {
         if (creator) {
             error = creator->LastError();
@@ -147,9 +158,11 @@ int CQvlibCommands::Export(const std::vector<std::wstring>& args) {
     if (!parsed.unknown.empty()) return Usage(parsed.unknown);
     if (Has(parsed, L"--csv")) {
         if (parsed.positional.size() != 2) return Usage(L"export --csv 需要定额库路径和文件夹");
+        if (int refused = RefuseDevices(L"export", parsed.positional)) return refused;
         return ExportCsv(parsed.positional[0], parsed.positional[1]);
     }
     if (parsed.positional.empty() || parsed.positional.size() > 2) return Usage(L"export 需要定额库路径，可再给一个文本文件名");
+    if (int refused = RefuseDevices(L"export", parsed.positional)) return refused;
     std::wstring message;
     std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(parsed.positional[0], message);
     LibraryContents contents;
@@ -192,6 +205,7 @@ int CQvlibCommands::Check(const std::vector<std::wstring>& args) {
     Arguments parsed = Parse(args, {L"--json"}, {});
     if (!parsed.unknown.empty()) return Usage(parsed.unknown);
     if (parsed.positional.size() != 1) return Usage(L"check 需要一个定额库路径");
+    if (int refused = RefuseDevices(L"check", parsed.positional)) return refused;
     std::wstring message;
     std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(parsed.positional[0], message);
     std::vector<Finding> findings;
@@ -205,6 +219,7 @@ int CQvlibCommands::Repair(const std::vector<std::wstring>& args) {
     Arguments parsed = Parse(args, {}, {});
     if (!parsed.unknown.empty()) return Usage(parsed.unknown);
     if (parsed.positional.size() != 1) return Usage(L"repair 需要一个定额库路径");
+    if (int refused = RefuseDevices(L"repair", parsed.positional)) return refused;
     std::wstring message;
     std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(parsed.positional[0], message);
     LibraryContents contents;
@@ -230,6 +245,7 @@ int CQvlibCommands::ImportJet(const std::vector<std::wstring>& args) {
     Arguments parsed = Parse(args, {}, {L"--driver"});
     if (!parsed.unknown.empty()) return Usage(parsed.unknown);
     if (parsed.positional.size() != 2) return Usage(L"import-jet 需要 Access 文件路径和新定额库路径");
+    if (int refused = RefuseDevices(L"import-jet", parsed.positional)) return refused;
     std::wstring driver;
     Has(parsed, L"--driver", &driver);
     CConsoleProgress progress(m_console);

@@ -15,6 +15,8 @@ private:
     int Help();
     int Usage(const std::wstring& message);
     int Refuse(const std::wstring& command, const std::wstring& message);
+    // Refuses (exit code 2) when one of the paths names a device; 0 otherwise.
+    int RefuseDevices(const std::wstring& command, const std::vector<std::wstring>& paths);
     int Create(const std::vector<std::wstring>& args);
     int Export(const std::vector<std::wstring>& args);
     int ExportCsv(const std::wstring& library, const std::wstring& folder);

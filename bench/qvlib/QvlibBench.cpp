@@ -73,7 +73,7 @@ double FloorImport(const std::wstring& source, const std::wstring& target) {
     bool written = true;
     if (!jet->ReadRows(L"index", columns[0], [&](TableRow& row) { return written = creator->AddChapterRow(row); }, message) ||
         !jet->ReadRows(L"ysdek", columns[1], [&](TableRow& row) { return written = creator->AddQuotaRow(row); }, message) ||
-        !written || !creator->Commit())
+        !written || !creator->Commit() || !creator->Publish())
         return -1;
     return NowMs() - start;
 }

@@ -89,6 +89,10 @@ private:
 std::string ReadFileBytes(const CString& path);
 bool FileExists(const CString& path);
 void WriteFileBytes(const CString& path, const std::string& bytes);
+// Writes the bytes over the start of an existing file that others hold open,
+// as a program that rewrites a file in place does: the same file, sharing
+// everything, nothing cut off.
+void OverwriteInPlace(const CString& path, const std::string& bytes);
 // A new empty folder under the temporary folder, or under `parent`.
 CString MakeTempFolder(const std::string& hint);
 CString MakeFolderIn(const CString& parent, const std::string& hint);

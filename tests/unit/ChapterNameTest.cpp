@@ -16,7 +16,8 @@ TEST(ChapterName, NewNameMustBeTextOtherThanThePrompt) {
         {"请输入章节名称x", true},
         {" 请输入章节名称", true},
         {"　　", true},  // full-width spaces are not ASCII spaces
-        {"\t", true},
+        {"\t", false},
+        {" \t\r\n", false},
         {" 土方 ", true},
     };
     for (const Case& c : cases) EXPECT_EQ(IsUsableNewChapterName(c.name), c.usable) << "[" << c.name << "]";
@@ -25,6 +26,7 @@ TEST(ChapterName, NewNameMustBeTextOtherThanThePrompt) {
 TEST(ChapterName, RenameRefusesOnlyBlankNames) {
     EXPECT_TRUE(IsBlankChapterName(""));
     EXPECT_TRUE(IsBlankChapterName("   "));
+    EXPECT_TRUE(IsBlankChapterName("\t"));
     EXPECT_FALSE(IsBlankChapterName("请输入章节名称"));
     EXPECT_FALSE(IsBlankChapterName("　"));
     EXPECT_FALSE(IsBlankChapterName(" a "));

@@ -10,13 +10,13 @@ TEST_F(SessionTest, MissingTableMakesItsStatementsFailWithTheReasonKept) {
     options.createQuotaTable = false;
     Library& library = MakeLibrary({{"1.0.0", "土石方工程"}}, {}, options);
     ASSERT_TRUE(db.Open(library.Path()));
-    EXPECT_FALSE(db.Execute("INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura) VALUES('1-1', 'a', 'm', 1, '1.0.0')"));
+    EXPECT_FALSE(Change("INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura) VALUES('1-1', 'a', 'm', 1, '1.0.0')"));
     EXPECT_NE(db.LastError().Find("no such table"), -1) << db.LastError().GetString();
     EXPECT_FALSE(db.Query("SELECT * FROM [ysdek] WHERE sura = ?", {"1.0.0"}));
     EXPECT_NE(db.LastError().Find("ysdek"), -1) << db.LastError().GetString();
     EXPECT_TRUE(db.m_pRecordset->IsEOF());
     // The connection stays usable for the table that is there.
-    EXPECT_TRUE(db.Execute("INSERT INTO [index](sura, suraname) VALUES(?, ?)", {"2.0.0", "砌筑工程"}));
+    EXPECT_TRUE(Change("INSERT INTO [index](sura, suraname) VALUES(?, ?)", {"2.0.0", "砌筑工程"}));
     EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0", "2.0.0"}));
 }
 
@@ -73,7 +73,7 @@ TEST_F(SessionTest, BoundValuesAreStoredExactlyAndNeverRunAsSql) {
     Library& library = MakeLibrary({{"1.0.0", "土石方工程"}});
     ASSERT_TRUE(db.Open(library.Path()));
     const char* name = "10'x \"章\"'); DELETE FROM [index]; --";
-    ASSERT_TRUE(db.Execute("INSERT INTO [index](sura, suraname) VALUES(?, ?)", {"2.0.0", name}));
+    ASSERT_TRUE(Change("INSERT INTO [index](sura, suraname) VALUES(?, ?)", {"2.0.0", name}));
     std::vector<fixture::StoredChapter> rows = library.Chapters();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_STREQ(rows[1].name, name);
@@ -119,12 +119,12 @@ TEST_F(SessionTest, RejectedStatementLeavesTheTableUnchanged) {
         if (*c.setup) library.Exec(c.setup);
         std::string before = library.FileBytes();
         ASSERT_TRUE(db.Open(library.Path()));
-        EXPECT_FALSE(db.Execute(c.statement));
+        EXPECT_FALSE(Change(c.statement));
         EXPECT_NE(db.LastError(), "");
         EXPECT_FALSE(db.m_pConnection->InTransaction());
         EXPECT_EQ(Column("SELECT * FROM [ysdek]", "unitcode"), (std::vector<std::string>{"100", "300", "450"}));
         EXPECT_TRUE(library.FileBytes() == before) << "the file was changed";
-        EXPECT_TRUE(db.Execute("DELETE FROM [ysdek] WHERE denumber = ?", {"1-1"}));
+        EXPECT_TRUE(Change("DELETE FROM [ysdek] WHERE denumber = ?", {"1-1"}));
         EXPECT_EQ(library.Count("SELECT count(*) FROM [ysdek]"), 2);
     }
 }

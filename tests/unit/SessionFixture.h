@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../data/DeDatabase.h"
+#include "../../data/WriteTransaction.h"
 #include "../support/LibraryFixture.h"
 
 class SessionTest : public ::testing::Test {
@@ -14,6 +15,13 @@ protected:
     void TearDown() override { CloseSession(); }
 
     void CloseSession() { db.Close(); }
+
+    // One statement as the module changes a library: in a write transaction
+    // of its own, committed when it ran.
+    bool Change(const CString& sql, const SqlParams& params = {}) {
+        CWriteTransaction change(db);
+        return change.IsActive() && db.m_pConnection->Run(sql, params) && change.Commit();
+    }
 
     // Reads one column of every row of a query, NULL as "<null>".
     std::vector<std::string> Column(const CString& sql, const char* column) {

@@ -1,6 +1,7 @@
 // The 8-bit string: GBK text, counted in characters where limits apply.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "../../framework/CString.h"
@@ -27,4 +28,25 @@ TEST(CString, FormatMayUseTheStringItself) {
     }
     EXPECT_EQ(std::string(text.GetString()), expected);
     EXPECT_EQ(text.GetLength(), static_cast<int>(expected.size()));
+}
+
+// Out of memory is thrown as std::bad_alloc, which the window procedure turns
+// into a refusal of the one action, and the string keeps what it held.
+TEST(CString, OutOfMemoryThrowsAndLeavesTheTextAsItWas) {
+    CString text("定额库");
+    EXPECT_THROW(text.GetBuffer(0x70000000), std::bad_alloc);  // more than a 32-bit process can get in one piece
+    EXPECT_STREQ(text, "定额库");
+    EXPECT_THROW(text.GetBuffer(0x7FFFFFFF), std::bad_alloc);  // one more for the terminator would not fit an int
+    EXPECT_STREQ(text, "定额库");
+    CString empty;
+    EXPECT_THROW(empty.GetBuffer(0x70000000), std::bad_alloc);
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_THROW(empty.Format("%*s", 0x70000000, ""), std::bad_alloc);
+    EXPECT_TRUE(empty.IsEmpty());
+}
+
+TEST(CString, BlankIsNothingButAsciiWhiteSpace) {
+    for (const char* blank : {"", " ", "\t", " \t\r\n\v\f "}) EXPECT_TRUE(CString(blank).IsBlank()) << "[" << blank << "]";
+    for (const char* text : {"a", " a ", "　", "\t0"}) EXPECT_FALSE(CString(text).IsBlank()) << "[" << text << "]";
+    EXPECT_FALSE(CString(" \0 ", 3).IsBlank());
 }
