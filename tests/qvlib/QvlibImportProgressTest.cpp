@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../data/StagedFile.h"
 #include "../../qvlib/CollectedConsole.h"
 #include "../../qvlib/ImportProgress.h"
 #include "../../qvlib/JetImport.h"
@@ -22,7 +23,8 @@ struct Report {
 // Records every report and cancels at the one numbered `cancelAt` (from 1; 0 never).
 class RecordingProgress : public IImportProgress {
 public:
-    RecordingProgress(const std::wstring& target, size_t cancelAt) : m_target(target), m_cancelAt(cancelAt) {}
+    // The import writes under the staged name until the new file is verified.
+    RecordingProgress(const std::wstring& target, size_t cancelAt) : m_target(CStagedFile(target).Staged()), m_cancelAt(cancelAt) {}
     bool Advance(long long done, long long total) override {
         m_reports.push_back({done, total, Exists(m_target), Exists(m_target + L"-journal")});
         return m_reports.size() != m_cancelAt;

@@ -105,10 +105,16 @@ std::string Gbk(const std::string& utf8) {
     return CString::FromUtf16(wide.c_str(), units).GetString();
 }
 
-Outcome Run(const std::vector<CString>& args) {
+Outcome Run(const std::vector<CString>& args, const std::function<void(HANDLE process)>& whileRunning, int timeoutMs) {
+    std::vector<std::wstring> wide;
+    for (const CString& arg : args) wide.push_back(arg.ToUtf16());
+    return RunWide(wide, whileRunning, timeoutMs);
+}
+
+Outcome RunWide(const std::vector<std::wstring>& args, const std::function<void(HANDLE process)>& whileRunning, int timeoutMs) {
     Outcome outcome;
     std::wstring command = Quote(ProgramDir() + L"\\qvlib.exe");
-    for (const CString& arg : args) command += L" " + Quote(arg.ToUtf16());
+    for (const std::wstring& arg : args) command += L" " + Quote(arg);
     HANDLE out = TempFile(), err = TempFile();
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
@@ -123,8 +129,9 @@ Outcome Run(const std::vector<CString>& args) {
         CloseHandle(err);
         return outcome;
     }
-    if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
-        ADD_FAILURE() << "qvlib.exe did not end within a minute";
+    if (whileRunning) whileRunning(process.hProcess);
+    if (WaitForSingleObject(process.hProcess, static_cast<DWORD>(timeoutMs)) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "qvlib.exe did not end within " << timeoutMs << " ms";
         TerminateProcess(process.hProcess, 99);
         WaitForSingleObject(process.hProcess, 5000);
     }

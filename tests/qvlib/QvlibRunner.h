@@ -1,5 +1,8 @@
 #pragma once
 // Runs the real qvlib.exe as a user does, and reads library files back.
+#include <windows.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,8 +16,14 @@ struct Outcome {
 };
 
 // Runs qvlib.exe (beside the test program) with the arguments, waiting at
-// most a minute; a program that does not end fails the test and is stopped.
-Outcome Run(const std::vector<CString>& args);
+// most `timeoutMs`; a program that does not end fails the test and is
+// stopped. `whileRunning`, when given, is called with the process once it has
+// started (to watch it, or to kill it as a user or a power cut would).
+Outcome Run(const std::vector<CString>& args, const std::function<void(HANDLE process)>& whileRunning = nullptr,
+            int timeoutMs = 60000);
+// The same with arguments the ANSI code page cannot hold.
+Outcome RunWide(const std::vector<std::wstring>& args, const std::function<void(HANDLE process)>& whileRunning = nullptr,
+                int timeoutMs = 60000);
 
 // Paths of the source tree, as Windows paths.
 CString SourcePath(const char* relative);
