@@ -141,3 +141,27 @@ TEST(LibraryBackup, LibraryLockedThroughTheBackupKeepsTheOlderOne) {
     EXPECT_EQ(fixture::ReadFileBytes(library.BackupPath()), kOlderBackup);
     EXPECT_EQ(OtherFilesInBackupFolder(library), 0);
 }
+
+// A host killed while its window closed leaves the backup's temporary copy
+// and its journal behind; the next backup removes them, and nothing else.
+TEST(LibraryBackup, LeftoversOfABackupCutShortAreRemovedByTheNextOne) {
+    Library library({{"1.0.0", "土石方工程"}});
+    PlantOlderBackup(library);
+    const CString folder = BackupFolder(library);
+    const char* const leftovers[] = {"qvb1A2B.tmp", "qvb1A2B.tmp-journal", "QVB7.TMP", "qvbffff.tmp-journal"};
+    const char* const others[] = {"qvb12345.tmp", "qvb1A2B.tmp.txt", "qvbnotes.tmp", "其他库.mdb", "qvb9.mdb"};
+    for (const char* name : leftovers) fixture::WriteFileBytes(folder + "\\" + name, "half a copy");
+    for (const char* name : others) fixture::WriteFileBytes(folder + "\\" + name, "not ours");
+    CreatOutcome outcome = RunCreat(library, [](Robot& r) {
+        HWND window = r.MainWindow();
+        r.Close(window);
+        r.WaitGone(window);
+    });
+    EXPECT_EQ(outcome.robotError, "");
+    EXPECT_TRUE(outcome.result);
+    auto contents = fixture::FolderContents(folder);
+    for (const char* name : leftovers) EXPECT_EQ(contents.count(name), 0u) << name;
+    for (const char* name : others) EXPECT_EQ(contents.count(name), 1u) << name;
+    EXPECT_EQ(contents.size(), 1u + sizeof others / sizeof others[0]);  // and the new backup
+    EXPECT_EQ(fixture::IntegrityOf(library.BackupPath()), "ok");
+}

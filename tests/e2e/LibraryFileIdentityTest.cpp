@@ -83,3 +83,63 @@ TEST(LibraryFileIdentity, ChangesAfterTheFileWasMovedOrReplacedAreRefusedAndStor
         }
     }
 }
+
+namespace {
+unsigned long ChangeCounterOf(const std::string& bytes) {
+    const unsigned char* header = reinterpret_cast<const unsigned char*>(bytes.data());
+    return (static_cast<unsigned long>(header[24]) << 24) | (header[25] << 16) | (header[26] << 8) | header[27];
+}
+
+// The header's change counter (offset 24) and its copy at 92.
+void SetChangeCounter(std::string& bytes, unsigned long counter) {
+    for (size_t offset : {24u, 92u})
+        for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>((counter >> (24 - 8 * i)) & 0xFF);
+}
+}  // namespace
+
+// Another program writes a different library over the file in place, of the
+// same size and with the same change counter: SQLite would keep the window's
+// cached pages and write them back over the other program's rows. The next
+// change is refused and told, and the other program's rows stay.
+TEST(LibraryFileIdentity, ChangeAfterAnotherProgramRewroteTheFileInPlaceIsRefusedAndTheirRowsStay) {
+    Library library({{"1.0.0", "第1章"}, {"2.0.0", "第2章"}}, {{"2-1", "砌砖", "m3", "3", "2.0.0"}});
+    Library theirs({{"1.0.0", "第1章"}, {"2.0.0", "第2章"}}, {{"2-1", "砌砖", "m3", "3", "2.0.0"}});
+    theirs.Exec("UPDATE [index] SET suraname = '他们' WHERE sura = '2.0.0'");
+    theirs.Exec("UPDATE [ysdek] SET fxname = '砌块' WHERE denumber = '2-1'");
+    std::string rewritten = theirs.FileBytes();
+    std::string rowsOfTheirs;
+    Robot::Message onChapter = {}, onQuota = {};
+    std::string outlineBefore, outlineAfter;
+    CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+        MainParts main = OpenMain(r);
+        SelectChapter(r, main, {"第2章"});
+        outlineBefore = Robot::TreeOutline(main.tree, true);
+        std::string mine = library.FileBytes();
+        if (mine.size() != rewritten.size()) throw std::runtime_error("the two libraries differ in size");
+        SetChangeCounter(rewritten, ChangeCounterOf(mine));
+        fixture::OverwriteInPlace(library.Path(), rewritten);
+        rowsOfTheirs = fixture::StoredRowsText(library.Path());
+
+        chapter_steps::Choose(r, main.tree, {"第1章"}, ids::kMenuAddChapter);
+        chapter_steps::TypeName(r, "新的一章");
+        onChapter = r.Answer();
+        r.Sync();
+        outlineAfter = Robot::TreeOutline(main.tree, true);
+
+        r.Click(main.window, ids::kAdd);
+        HWND editor = WaitEditor(r);
+        Fill(r, editor, {"2-2", "砌块", "m3", "m3"});
+        r.Click(editor, IDOK);
+        onQuota = r.Answer();
+        editor = WaitEditor(r);
+        r.Click(editor, IDCANCEL);
+        r.WaitGone(editor);
+        CloseMain(r, main);
+    });
+    EXPECT_EQ(outcome.robotError, "");
+    ExpectRefused(onChapter);
+    ExpectRefused(onQuota);
+    EXPECT_EQ(outlineAfter, outlineBefore);
+    EXPECT_EQ(rowsOfTheirs, fixture::StoredRowsText(theirs.Path()));  // their library, read at the path
+    EXPECT_EQ(fixture::StoredRowsText(library.Path()), rowsOfTheirs);
+}
