@@ -125,7 +125,7 @@ TEST(CreatHostStrings, DirIsLeftAloneWhenThereIsNoBackup) {
         std::function<void(Robot&)> script;
     };
     const Case cases[] = {
-        {"empty name", "", [](Robot& r) { r.NoOtherDialog(nullptr, 150); }},
+        {"empty name", "", [](Robot& r) { r.NoOtherDialog(nullptr); }},
         {"missing library", "没有这个库", &AnswerTheMessage},
     };
     Library library;

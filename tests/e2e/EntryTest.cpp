@@ -32,7 +32,7 @@ CreatOutcome OpenAndClose(const Library& library, CloseWay close, bool* messageA
         HWND window = r.MainWindow();
         close(r, window);
         r.WaitGone(window);
-        if (messageAfterwards) *messageAfterwards = !r.NoOtherDialog(nullptr, 250);
+        if (messageAfterwards) *messageAfterwards = !r.NoOtherDialog(nullptr);
     });
 }
 }  // namespace
@@ -42,7 +42,7 @@ TEST(Environment, AnsiCodePageIsGbk) { EXPECT_EQ(GetACP(), 936u); }
 TEST(Creat, EmptyNameReturnsFalseAndShowsNothing) {
     Library library;
     bool dialogShown = true;
-    CreatOutcome outcome = RunCreat("", library.BaseDir(), [&](Robot& r) { dialogShown = !r.NoOtherDialog(nullptr, 300); });
+    CreatOutcome outcome = RunCreat("", library.BaseDir(), [&](Robot& r) { dialogShown = !r.NoOtherDialog(nullptr); });
     EXPECT_EQ(outcome.robotError, "");
     EXPECT_FALSE(outcome.result);
     EXPECT_FALSE(dialogShown);
@@ -84,7 +84,7 @@ TEST(Creat, NamesThatFindNoLibraryAreReportedAndChangeNothing) {
             bool otherDialog = true;
             CreatOutcome outcome = RunCreat(bad.name, library.BaseDir(), [&](Robot& r) {
                 shown = r.Answer();
-                otherDialog = !r.NoOtherDialog(nullptr, 150);
+                otherDialog = !r.NoOtherDialog(nullptr);
             });
             EXPECT_EQ(outcome.robotError, "");
             EXPECT_FALSE(outcome.result);

@@ -37,7 +37,7 @@ Refused OpenRefused(const Library& library, HostFrame& frame, int waitMs = robot
         seen.owner = ::GetWindow(box, GW_OWNER);
         seen.windowShown = MainWindowShown(r);
         seen.shown = r.Answer();
-        seen.otherDialog = !r.NoOtherDialog(nullptr, 150);
+        seen.otherDialog = !r.NoOtherDialog(nullptr);
     }, frame.Parent());
     return seen;
 }

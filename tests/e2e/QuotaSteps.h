@@ -34,14 +34,13 @@ inline void SelectChapter(Robot& r, const MainParts& main, const std::vector<CSt
     r.Sync();
 }
 
-// True when no message box shows up for a while.
-inline bool NoMessageBox(Robot& r, int settleMs = 150) {
-    DWORD start = ::GetTickCount();
-    while (static_cast<int>(::GetTickCount() - start) < settleMs) {
-        for (HWND window : r.Windows("#32770"))
-            if (::IsWindowVisible(window) && ::GetDlgItem(window, 0xFFFF)) return false;
-        ::Sleep(5);
-    }
+// True when no message box shows once the UI thread has handled what was
+// posted to it (twice: a box made by the first round is shown by its loop).
+inline bool NoMessageBox(Robot& r) {
+    r.Sync();
+    r.Sync();
+    for (HWND window : r.Windows("#32770"))
+        if (::IsWindowVisible(window) && ::GetDlgItem(window, 0xFFFF)) return false;
     return true;
 }
 

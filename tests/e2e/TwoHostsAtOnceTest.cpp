@@ -51,12 +51,19 @@ class StartingGate {
 public:
     explicit StartingGate(const Library& library) : m_other(library.Path()) { m_other.Exec("BEGIN IMMEDIATE"); }
     // Both buttons pressed: waits (bounded, well inside the windows' busy
-    // timeout) until both windows wait, then lets go.
+    // timeout) until both windows wait, then lets go. A window that never
+    // waited fails the run: its change would simply follow the other's.
     void OpenWhenBothWait(HWND dialogs[2], HWND windows[2]) {
         DWORD start = ::GetTickCount();
-        while (!(Waiting(dialogs[0], windows[0]) && Waiting(dialogs[1], windows[1])) && ::GetTickCount() - start < kGateMs)
-            ::Sleep(2);
+        bool waited[2] = {false, false};
+        while (!(waited[0] && waited[1]) && ::GetTickCount() - start < kGateMs) {
+            for (int i = 0; i < 2; ++i) waited[i] = waited[i] || Waiting(dialogs[i], windows[i]);
+            if (!(waited[0] && waited[1])) ::Sleep(2);
+        }
         m_other.Rollback();
+        if (!(waited[0] && waited[1]))
+            throw robot::RobotTimeout(std::string("the gate opened without both windows waiting for the file: ") +
+                                      (waited[0] ? "" : "first ") + (waited[1] ? "" : "second"));
     }
 
 private:

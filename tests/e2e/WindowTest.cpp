@@ -111,7 +111,7 @@ TEST(Window, EnterAndOrdinaryKeysInTreeAndListLeaveItOpen) {
             for (UINT key : keys) r.PressKey(control, key);
         }
         r.Sync();
-        otherDialog = !r.NoOtherDialog(window, 200);
+        otherDialog = !r.NoOtherDialog(window);
         stillOpen = ::IsWindow(window) && ::IsWindowVisible(window);
         r.PressKey(::GetDlgItem(window, ids::kTree), VK_ESCAPE);
         r.WaitGone(window);

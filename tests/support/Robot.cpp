@@ -85,24 +85,58 @@ void Robot::WaitGone(HWND window, int timeoutMs) const {
     WaitUntil([&] { return !::IsWindow(window) || !::IsWindowVisible(window); }, "a window to close", timeoutMs);
 }
 
-bool Robot::NoOtherDialog(HWND except, int settleMs) const {
-    DWORD start = ::GetTickCount();
-    while (static_cast<int>(::GetTickCount() - start) < settleMs) {
-        for (HWND window : Windows("#32770"))
-            if (window != except && ::IsWindowVisible(window)) return false;
-        if (!Windows("#32768").empty() && PopupMenuOpen()) return false;
-        ::Sleep(kPollMs);
+bool Robot::DialogOrMenuShows(HWND except) const {
+    for (HWND window : Windows("#32770"))
+        if (window != except && ::IsWindowVisible(window)) return true;
+    return !Windows("#32768").empty() && PopupMenuOpen();
+}
+
+bool Robot::NoOtherDialog(HWND except) const {
+    if (!except && m_callReturned) {
+        // A message box of the call keeps it from returning, so one of the two
+        // is bound to be seen.
+        bool shown = false;
+        WaitUntil([&] { return (shown = DialogOrMenuShows(nullptr)) || CallReturned(); }, "the call to return or a dialog to show");
+        return !shown;
     }
-    return true;
+    // Twice: a dialog that the first barrier's messages created is shown by
+    // its modal loop once that loop has handled them.
+    Sync();
+    Sync();
+    return !DialogOrMenuShows(except);
+}
+
+HWND Robot::AnyListView() const {
+    for (HWND window : Windows("#32770")) {
+        HWND list = ::FindWindowExA(window, nullptr, WC_LISTVIEWA, nullptr);
+        if (list) return list;
+    }
+    return nullptr;
 }
 
 void Robot::Sync() const {
+    // The hover time is not used by the lists of the module (no hover
+    // selection), so it can carry a token through the UI thread's queue.
+    static std::atomic<LPARAM> s_token(0x51000000);
+    HWND list = AnyListView();
+    if (list) {
+        LPARAM token = ++s_token;
+        if (::PostMessageA(list, LVM_SETHOVERTIME, 0, token)) {
+            WaitUntil([&] {
+                DWORD_PTR seen = 0;
+                return !::IsWindow(list) ||
+                       (::SendMessageTimeoutA(list, LVM_GETHOVERTIME, 0, 0, SMTO_BLOCK, kWaitMs, &seen) && static_cast<LPARAM>(seen) == token);
+            }, "the UI thread to handle what was posted to it");
+            return;
+        }
+    }
+    // No list to carry a token: a sent message is handled once the thread
+    // next takes a message, after what it is handling now.
     for (HWND window : Windows()) {
         DWORD_PTR ignored = 0;
         ::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, kWaitMs, &ignored);
         break;
     }
-    ::Sleep(20);
 }
 
 void Robot::Click(HWND dialog, int id) const {
@@ -310,7 +344,7 @@ std::string RunWithRobot(const std::function<void()>& call, const std::function<
     std::string failure;
     std::atomic<bool> returned(false);
     std::thread robotThread([&] {
-        Robot robot(ui);
+        Robot robot(ui, &returned);
         try {
             script(robot);
         } catch (const std::exception& error) {

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -25,7 +26,10 @@ constexpr int kWaitMs = 5000;
 
 class Robot {
 public:
-    explicit Robot(DWORD uiThread) : m_uiThread(uiThread) {}
+    // `callReturned`, when given, turns true once the call the robot drives
+    // windows for (Creat) has returned.
+    explicit Robot(DWORD uiThread, const std::atomic<bool>* callReturned = nullptr)
+        : m_uiThread(uiThread), m_callReturned(callReturned) {}
 
     // Top-level windows of the UI thread. className may be null (any class).
     std::vector<HWND> Windows(const char* className = nullptr) const;
@@ -39,10 +43,17 @@ public:
     void WaitGone(HWND window, int timeoutMs = kWaitMs) const;
     // Waits until the predicate holds (polled).
     void WaitUntil(const std::function<bool()>& condition, const char* what, int timeoutMs = kWaitMs) const;
-    // True when no top-level dialog but `except` is open for a short while.
-    bool NoOtherDialog(HWND except, int settleMs = 300) const;
-    // Lets the UI thread handle everything queued so far.
+    // True when, once the UI thread has handled everything posted to it so
+    // far, no dialog but `except` (and no popup menu) shows. With no `except`
+    // (no window is left to act on): true once the call has returned without
+    // a dialog shown, false as soon as one shows while it runs.
+    bool NoOtherDialog(HWND except) const;
+    // Returns once the UI thread has handled everything posted to it before
+    // (or the handler has opened a modal loop of its own): a message posted
+    // behind them to a list view sets a value that is then read back.
     void Sync() const;
+    // Whether the call has returned (false when the robot was not told of it).
+    bool CallReturned() const { return m_callReturned && *m_callReturned; }
 
     // Actions that may open a modal loop are posted.
     void Click(HWND dialog, int id) const;
@@ -99,7 +110,12 @@ public:
     DWORD UiThread() const { return m_uiThread; }
 
 private:
+    // A list view of the UI thread's windows, to post the barrier of Sync to.
+    HWND AnyListView() const;
+    bool DialogOrMenuShows(HWND except) const;
+
     DWORD m_uiThread;
+    const std::atomic<bool>* m_callReturned;
 };
 
 // Runs `call` (normally CreatTool::Creat) on this thread while `script`
