@@ -39,35 +39,23 @@ void CFindBar::Step(int direction) {
         return;
     }
     const std::vector<ChapterStop> stops = m_chapters.DepthFirst();
-    std::vector<FindHit> hits = OrderFindHits(stops, matches);
-    const int count = static_cast<int>(hits.size());
-    if (count == 0) {
+    const std::vector<FindHit> hits = PlaceFindHits(stops, matches);
+    if (hits.empty()) {
         m_hasCurrent = false;
         m_status.SetWindowText(kNothingFound);
         return;
     }
-    int at = -1;
-    if (m_hasCurrent && text == m_text)
-        for (int i = 0; i < count && at < 0; ++i)
-            if (hits[static_cast<size_t>(i)].SameRow(m_current)) at = i;
-    const char* wrapped = nullptr;
-    int next = 0;
-    if (at < 0) {
-        next = direction > 0 ? 0 : count - 1;
-    } else {
-        next = at + direction;
-        if (next >= count) next = 0, wrapped = kWrappedToStart;
-        if (next < 0) next = count - 1, wrapped = kWrappedToEnd;
-    }
+    const bool goesOn = m_hasCurrent && text == m_text;
+    FindStep step = StepFrom(hits, goesOn ? &m_current : nullptr, direction);
     m_text = text;
-    m_current = hits[static_cast<size_t>(next)];
+    m_current = hits[static_cast<size_t>(step.index)];
     m_hasCurrent = true;
     HTREEITEM chapter = m_current.stop >= 0 ? stops[static_cast<size_t>(m_current.stop)].entry->item : nullptr;
     Show(m_current, chapter);
 
     CString status;
-    status.Format("%d / %d", next + 1, count);
-    if (wrapped) status += CString(kGap) + wrapped;
+    status.Format("%d / %d", step.position, static_cast<int>(hits.size()));
+    if (step.wrapped) status += CString(kGap) + (direction > 0 ? kWrappedToStart : kWrappedToEnd);
     CString told = Told(m_current, chapter);
     if (!told.IsEmpty()) status += kGap + told;
     m_status.SetWindowText(status);

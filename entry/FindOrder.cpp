@@ -1,61 +1,76 @@
 #include "FindOrder.h"
 
-#include <algorithm>
+#include <climits>
 #include <map>
 #include <set>
 
 #include "../data/NaturalCompare.h"
 
-bool ListsBefore(const FoundQuota& a, const FoundQuota& b) {
-    int order = NaturalCompare(a.number, b.number);
-    return order != 0 ? order < 0 : a.key < b.key;
+bool ListsBefore(const CString& numberA, long long keyA, const CString& numberB, long long keyB) {
+    int order = NaturalCompare(numberA, numberB);
+    return order != 0 ? order < 0 : keyA < keyB;
 }
 
-std::vector<FindHit> OrderFindHits(const std::vector<ChapterStop>& stops, const LibraryMatches& matches) {
-    const int noChapter = static_cast<int>(stops.size());
+bool FindsBefore(const FindHit& a, const FindHit& b) {
+    int stopA = a.stop < 0 ? INT_MAX : a.stop, stopB = b.stop < 0 ? INT_MAX : b.stop;
+    if (stopA != stopB) return stopA < stopB;
+    if (a.IsQuota() != b.IsQuota()) return !a.IsQuota();  // the chapter's name first
+    return ListsBefore(a.number, a.key, b.number, b.key);
+}
+
+std::vector<FindHit> PlaceFindHits(const std::vector<ChapterStop>& stops, const LibraryMatches& matches) {
     std::map<CString, int> stopOfCode;
     for (size_t s = 0; s < stops.size(); ++s) stopOfCode.emplace(stops[s].entry->code, static_cast<int>(s));
-    // The items sorted by the stop they go with, then in the list's order.
-    struct Placed {
-        int stop;
-        const FoundQuota* quota;
-    };
-    std::vector<Placed> placed;
-    placed.reserve(matches.quotas.size());
-    for (const FoundQuota& quota : matches.quotas) {
-        auto found = stopOfCode.find(quota.chapterCode);
-        placed.push_back(Placed{found == stopOfCode.end() ? noChapter : found->second, &quota});
-    }
-    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-        return a.stop != b.stop ? a.stop < b.stop : ListsBefore(*a.quota, *b.quota);
-    });
-    const std::set<CString> namedChapters(matches.chapterCodes.begin(), matches.chapterCodes.end());
+    const std::set<CString> named(matches.chapterCodes.begin(), matches.chapterCodes.end());
 
     std::vector<FindHit> hits;
-    hits.reserve(placed.size() + namedChapters.size());
-    auto addQuota = [&](const Placed& item) {
+    hits.reserve(matches.quotas.size() + named.size());
+    for (size_t s = 0; s < stops.size(); ++s) {
+        const ChapterEntry& entry = *stops[s].entry;
+        if (!named.count(entry.code)) continue;
         FindHit hit;
-        if (item.stop == noChapter) hit.kind = FindHit::kQuotaWithoutChapter;
-        else hit.kind = stops[static_cast<size_t>(item.stop)].hasChildren ? FindHit::kQuotaUnderParent : FindHit::kListedQuota;
-        hit.stop = item.stop == noChapter ? -1 : item.stop;
-        hit.key = item.quota->key;
-        hit.number = item.quota->number;
-        hit.chapterCode = item.quota->chapterCode;
+        hit.stop = static_cast<int>(s);
+        hit.key = entry.key;
+        hit.chapterCode = entry.code;
         hits.push_back(std::move(hit));
-    };
-    size_t next = 0;
-    for (int s = 0; s < noChapter; ++s) {
-        const ChapterEntry& entry = *stops[static_cast<size_t>(s)].entry;
-        if (namedChapters.count(entry.code)) {
-            FindHit hit;
-            hit.kind = FindHit::kChapter;
-            hit.stop = s;
-            hit.key = entry.key;
-            hit.chapterCode = entry.code;
-            hits.push_back(std::move(hit));
-        }
-        for (; next < placed.size() && placed[next].stop == s; ++next) addQuota(placed[next]);
     }
-    for (; next < placed.size(); ++next) addQuota(placed[next]);
+    for (const FoundQuota& quota : matches.quotas) {
+        FindHit hit;
+        auto found = stopOfCode.find(quota.chapterCode);
+        if (found == stopOfCode.end()) {
+            hit.kind = FindHit::kQuotaWithoutChapter;
+        } else {
+            hit.stop = found->second;
+            hit.kind = stops[static_cast<size_t>(hit.stop)].hasChildren ? FindHit::kQuotaUnderParent : FindHit::kListedQuota;
+        }
+        hit.key = quota.key;
+        hit.number = quota.number;
+        hit.chapterCode = quota.chapterCode;
+        hits.push_back(std::move(hit));
+    }
     return hits;
+}
+
+FindStep StepFrom(const std::vector<FindHit>& hits, const FindHit* from, int direction) {
+    FindStep step;
+    if (hits.empty()) return step;
+    const bool forward = direction > 0;
+    // `a` comes first in the direction of the step.
+    auto ahead = [&](const FindHit& a, const FindHit& b) { return forward ? FindsBefore(a, b) : FindsBefore(b, a); };
+    int next = -1, first = 0;
+    for (int i = 0; i < static_cast<int>(hits.size()); ++i) {
+        const FindHit& hit = hits[static_cast<size_t>(i)];
+        if (ahead(hit, hits[static_cast<size_t>(first)])) first = i;
+        if (from && !ahead(*from, hit)) continue;  // not beyond where the find stands
+        if (next < 0 || ahead(hit, hits[static_cast<size_t>(next)])) next = i;
+    }
+    if (next < 0) {
+        next = first;
+        step.wrapped = from != nullptr;
+    }
+    step.index = next;
+    step.position = 1;
+    for (const FindHit& hit : hits)
+        if (FindsBefore(hit, hits[static_cast<size_t>(next)])) ++step.position;
+    return step;
 }

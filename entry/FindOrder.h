@@ -19,14 +19,24 @@ struct FindHit {
     CString chapterCode;
 
     bool IsQuota() const { return kind != kChapter; }
-    // The same row, wherever it stands now.
-    bool SameRow(const FindHit& other) const { return IsQuota() == other.IsQuota() && key == other.key; }
 };
 
 // The list's order of two items of one chapter: the natural order of their
 // numbers, then stored order. The one place to follow when the list's order changes.
-bool ListsBefore(const FoundQuota& a, const FoundQuota& b);
+bool ListsBefore(const CString& numberA, long long keyA, const CString& numberB, long long keyB);
+// The find's order of two matches.
+bool FindsBefore(const FindHit& a, const FindHit& b);
 
-// Every match once, in the find's order. Items of a code that several tree
-// items carry go with the first of them.
-std::vector<FindHit> OrderFindHits(const std::vector<ChapterStop>& stops, const LibraryMatches& matches);
+// Every match once, with its chapter's stop, in no particular order. Items
+// of a code that several tree items carry go with the first of them.
+std::vector<FindHit> PlaceFindHits(const std::vector<ChapterStop>& stops, const LibraryMatches& matches);
+
+struct FindStep {
+    int index = -1;        // of the hit to show among those given; -1 when there are none
+    int position = 0;      // 1 for the first in the find's order
+    bool wrapped = false;  // went past the last (or, going back, the first)
+};
+// The hit after `from` (before it for a negative direction), wrapping at
+// the ends; without `from` the first (or the last). `from` need not be among
+// the hits: the step goes on from where it stood. One pass, no sorting.
+FindStep StepFrom(const std::vector<FindHit>& hits, const FindHit* from, int direction);

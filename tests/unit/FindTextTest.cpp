@@ -2,6 +2,8 @@
 // library look-up with the text bound, and the order of the matches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../../data/FindFolding.h"
 #include "../../data/LibrarySearch.h"
 #include "../../entry/FindOrder.h"
@@ -96,13 +98,33 @@ struct Walk {
     }
 };
 
-std::string Outline(const std::vector<FindHit>& hits) {
+// The hits in the find's order, one line each.
+std::string Outline(std::vector<FindHit> hits) {
+    std::sort(hits.begin(), hits.end(), FindsBefore);
     const char* kinds[] = {"chapter", "listed", "under-parent", "no-chapter"};
     std::string out;
     for (const FindHit& hit : hits)
         out += std::string(kinds[hit.kind]) + " " + std::to_string(hit.stop) + " " +
                (hit.IsQuota() ? hit.number.GetString() : hit.chapterCode.GetString()) + "\n";
     return out;
+}
+
+// Where steps from each hit in turn lead: "position:number" with "+" when wrapped.
+std::string Steps(const std::vector<FindHit>& hits, int direction, int count) {
+    std::string out;
+    const FindHit* from = nullptr;
+    for (int i = 0; i < count; ++i) {
+        FindStep step = StepFrom(hits, from, direction);
+        from = &hits[static_cast<size_t>(step.index)];
+        out += std::to_string(step.position) + ":" + from->number.GetString() + (step.wrapped ? "+" : "") + " ";
+    }
+    return out;
+}
+
+LibraryMatches Items(std::vector<FoundQuota> quotas) {
+    LibraryMatches matches;
+    matches.quotas = std::move(quotas);
+    return matches;
 }
 }  // namespace
 
@@ -113,7 +135,7 @@ TEST(FindOrder, ChaptersInTreeOrderTheirOwnItemsFirstAndItemsWithoutAChapterLast
     matches.chapterCodes = {"2.0.0", "10.1.0"};
     matches.quotas = {{1, "2-10", "2.0.0"}, {2, "9-1", "9.0.0"}, {3, "2-9", "2.0.0"},  {4, "10-1", "10.1.0"},
                       {5, "1-1", "10.0.0"}, {6, "x", ""},        {7, "2-9", "2.0.0"}};
-    EXPECT_EQ(Outline(OrderFindHits(walk.stops, matches)),
+    EXPECT_EQ(Outline(PlaceFindHits(walk.stops, matches)),
               "under-parent 0 1-1\n"
               "chapter 1 10.1.0\n"
               "listed 1 10-1\n"
@@ -127,9 +149,7 @@ TEST(FindOrder, ChaptersInTreeOrderTheirOwnItemsFirstAndItemsWithoutAChapterLast
 
 TEST(FindOrder, ItemsOfACodeTwoTreeItemsCarryGoWithTheFirst) {
     Walk walk({{"1.0.0", false}, {"1.0.0", false}});
-    LibraryMatches matches;
-    matches.quotas = {{1, "1-1", "1.0.0"}};
-    EXPECT_EQ(Outline(OrderFindHits(walk.stops, matches)), "listed 0 1-1\n");
+    EXPECT_EQ(Outline(PlaceFindHits(walk.stops, Items({{1, "1-1", "1.0.0"}}))), "listed 0 1-1\n");
 }
 
 TEST(FindOrder, WithinAChapterTheListsOrderIsTheNaturalOrderOfTheNumberThenStoredOrder) {
@@ -141,8 +161,30 @@ TEST(FindOrder, WithinAChapterTheListsOrderIsTheNaturalOrderOfTheNumberThenStore
     };
     const Case cases[] = {{"1-2", 9, "1-10", 1}, {"1-9", 5, "1-10", 2}, {"A-1", 1, "A-1", 2}, {"第二项", 3, "第十项", 1}};
     for (const Case& c : cases) {
-        FoundQuota first{c.firstKey, c.first, "1"}, second{c.secondKey, c.second, "1"};
-        EXPECT_TRUE(ListsBefore(first, second)) << c.first << " before " << c.second;
-        EXPECT_FALSE(ListsBefore(second, first)) << c.second << " after " << c.first;
+        EXPECT_TRUE(ListsBefore(c.first, c.firstKey, c.second, c.secondKey)) << c.first << " before " << c.second;
+        EXPECT_FALSE(ListsBefore(c.second, c.secondKey, c.first, c.firstKey)) << c.second << " after " << c.first;
     }
+}
+
+TEST(FindOrder, StepsGoOnInOrderAndWrapAtEitherEnd) {
+    Walk walk({{"1.0.0", false}, {"2.0.0", false}});
+    // Stored out of order.
+    std::vector<FindHit> hits =
+        PlaceFindHits(walk.stops, Items({{1, "2-1", "2.0.0"}, {2, "1-10", "1.0.0"}, {3, "1-2", "1.0.0"}, {4, "0-1", "7.0.0"}}));
+    EXPECT_EQ(Steps(hits, +1, 5), "1:1-2 2:1-10 3:2-1 4:0-1 1:1-2+ ");
+    EXPECT_EQ(Steps(hits, -1, 5), "4:0-1 3:2-1 2:1-10 1:1-2 4:0-1+ ");
+    EXPECT_EQ(Steps(std::vector<FindHit>(hits.begin(), hits.begin() + 1), +1, 2), "1:2-1 1:2-1+ ");
+    EXPECT_EQ(StepFrom({}, nullptr, +1).index, -1);
+}
+
+TEST(FindOrder, AStepFromARowThatIsGoneGoesOnFromWhereItStood) {
+    Walk walk({{"1.0.0", false}});
+    std::vector<FindHit> hits = PlaceFindHits(walk.stops, Items({{1, "1-1", "1.0.0"}, {3, "1-3", "1.0.0"}}));
+    FindHit gone = PlaceFindHits(walk.stops, Items({{2, "1-2", "1.0.0"}}))[0];
+    FindStep forward = StepFrom(hits, &gone, +1), back = StepFrom(hits, &gone, -1);
+    EXPECT_EQ(hits[static_cast<size_t>(forward.index)].number, "1-3");
+    EXPECT_EQ(forward.position, 2);
+    EXPECT_FALSE(forward.wrapped);
+    EXPECT_EQ(hits[static_cast<size_t>(back.index)].number, "1-1");
+    EXPECT_EQ(back.position, 1);
 }
