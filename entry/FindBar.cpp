@@ -39,7 +39,7 @@ void CFindBar::Step(int direction) {
         return;
     }
     const std::vector<ChapterStop> stops = m_chapters.DepthFirst();
-    const std::vector<FindHit> hits = PlaceFindHits(stops, matches);
+    const std::vector<FindHit> hits = PlaceFindHits(stops, std::move(matches));
     if (hits.empty()) {
         m_hasCurrent = false;
         m_status.SetWindowText(kNothingFound);

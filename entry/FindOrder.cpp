@@ -18,7 +18,7 @@ bool FindsBefore(const FindHit& a, const FindHit& b) {
     return ListsBefore(a.number, a.key, b.number, b.key);
 }
 
-std::vector<FindHit> PlaceFindHits(const std::vector<ChapterStop>& stops, const LibraryMatches& matches) {
+std::vector<FindHit> PlaceFindHits(const std::vector<ChapterStop>& stops, LibraryMatches matches) {
     std::map<CString, int> stopOfCode;
     for (size_t s = 0; s < stops.size(); ++s) stopOfCode.emplace(stops[s].entry->code, static_cast<int>(s));
     const std::set<CString> named(matches.chapterCodes.begin(), matches.chapterCodes.end());
@@ -34,9 +34,12 @@ std::vector<FindHit> PlaceFindHits(const std::vector<ChapterStop>& stops, const 
         hit.chapterCode = entry.code;
         hits.push_back(std::move(hit));
     }
-    for (const FoundQuota& quota : matches.quotas) {
+    // Items of one chapter mostly follow each other in the stored order.
+    auto found = stopOfCode.end();
+    for (FoundQuota& quota : matches.quotas) {
         FindHit hit;
-        auto found = stopOfCode.find(quota.chapterCode);
+        if (hits.empty() || !hits.back().IsQuota() || quota.chapterCode != hits.back().chapterCode)
+            found = stopOfCode.find(quota.chapterCode);
         if (found == stopOfCode.end()) {
             hit.kind = FindHit::kQuotaWithoutChapter;
         } else {
@@ -44,8 +47,8 @@ std::vector<FindHit> PlaceFindHits(const std::vector<ChapterStop>& stops, const 
             hit.kind = stops[static_cast<size_t>(hit.stop)].hasChildren ? FindHit::kQuotaUnderParent : FindHit::kListedQuota;
         }
         hit.key = quota.key;
-        hit.number = quota.number;
-        hit.chapterCode = quota.chapterCode;
+        hit.number = std::move(quota.number);
+        hit.chapterCode = std::move(quota.chapterCode);
         hits.push_back(std::move(hit));
     }
     return hits;

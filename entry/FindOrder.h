@@ -28,8 +28,9 @@ bool ListsBefore(const CString& numberA, long long keyA, const CString& numberB,
 bool FindsBefore(const FindHit& a, const FindHit& b);
 
 // Every match once, with its chapter's stop, in no particular order. Items
-// of a code that several tree items carry go with the first of them.
-std::vector<FindHit> PlaceFindHits(const std::vector<ChapterStop>& stops, const LibraryMatches& matches);
+// of a code that several tree items carry go with the first of them. The
+// matches' texts move into the hits.
+std::vector<FindHit> PlaceFindHits(const std::vector<ChapterStop>& stops, LibraryMatches matches);
 
 struct FindStep {
     int index = -1;        // of the hit to show among those given; -1 when there are none

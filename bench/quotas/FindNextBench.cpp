@@ -79,7 +79,7 @@ int main() {
             start = NowMs();
             LibraryMatches matches;
             CLibrarySearch(database).Find(text.typed, matches);
-            std::vector<FindHit> placed = PlaceFindHits(stops, matches);
+            std::vector<FindHit> placed = PlaceFindHits(stops, std::move(matches));
             FindStep step = StepFrom(placed, hasShown ? &shown : nullptr, +1);
             moduleTimes.push_back(NowMs() - start);
             hits = placed.size();
