@@ -72,3 +72,31 @@ void CChapterView::Relabel(HTREEITEM item, const CString& name) {
     size_t index = static_cast<size_t>(m_tree.GetItemData(item));
     if (index < m_entries.size()) m_entries[index].nameLossy = false;
 }
+
+std::vector<ChapterStop> CChapterView::DepthFirst() const {
+    std::vector<ChapterStop> stops;
+    stops.reserve(m_entries.size());
+    // The next sibling of each item on the way down, to come back to.
+    std::vector<HTREEITEM> pending;
+    for (HTREEITEM item = m_tree.GetRootItem(); item || !pending.empty();) {
+        if (!item) {
+            item = pending.back();
+            pending.pop_back();
+            continue;
+        }
+        HTREEITEM child = m_tree.GetChildItem(item);
+        if (const ChapterEntry* entry = EntryOf(item)) stops.push_back(ChapterStop{entry, child != nullptr});
+        if (child) {
+            pending.push_back(m_tree.GetNextSiblingItem(item));
+            item = child;
+        } else {
+            item = m_tree.GetNextSiblingItem(item);
+        }
+    }
+    return stops;
+}
+
+void CChapterView::Reveal(HTREEITEM item) const {
+    m_tree.SelectItem(item);
+    m_tree.SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+}

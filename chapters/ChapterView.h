@@ -16,6 +16,12 @@ struct ChapterEntry {
     bool nameLossy;  // the label shows '?' for characters the code page lacks
 };
 
+// A tree item met on a walk through the tree, with its entry.
+struct ChapterStop {
+    const ChapterEntry* entry;
+    bool hasChildren;
+};
+
 class CChapterView {
 public:
     explicit CChapterView(CDeTreeCtl& tree) : m_tree(tree) {}
@@ -36,6 +42,11 @@ public:
     HTREEITEM LastChild(HTREEITEM item) const;
     HTREEITEM ParentOrRoot(HTREEITEM item) const;
     CString Label(HTREEITEM item) const { return m_tree.GetItemText(item); }
+    // Every item with an entry, depth first, each sibling group in the
+    // tree's order: a chapter before its sections.
+    std::vector<ChapterStop> DepthFirst() const;
+    // Selects the item, its parents expanded and the item scrolled into view.
+    void Reveal(HTREEITEM item) const;
 
     // A new item at the end of its parent's children; nothing is selected,
     // expanded or sorted.

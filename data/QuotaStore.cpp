@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "LibrarySchema.h"
+#include "QuotaColumns.h"
 
 namespace {
 const char kChapterQuotas[] = "SELECT * FROM [ysdek] WHERE sura = ?";
@@ -24,26 +25,16 @@ bool CQuotaStore::LoadChapter(const CString& chapterCode, CQuotaRows& rows) {
     rows.Clear();
     if (!m_database.Query(kChapterQuotas, {chapterCode})) return false;
     CRecordset& found = *m_database.m_pRecordset;
-    const int columns[CQuotaRows::kFieldCount] = {
-        found.ColumnIndex(schema::kQuotaNumber), found.ColumnIndex(schema::kQuotaName),
-        found.ColumnIndex(schema::kQuotaUnit), found.ColumnIndex(schema::kUnitCode)};
-    for (int column : columns) {
-        if (column < 0) {
-            found.Close();
-            m_database.NoteError("the quota table lacks a column");
-            return false;
-        }
+    CQuotaColumns columns;
+    if (!columns.Locate(found, m_database)) {
+        found.Close();
+        return false;
     }
-    CRecordset::Digits digits[CQuotaRows::kFieldCount];
     bool readable = true;
     for (; readable && !found.IsEOF(); readable = found.MoveNext()) {
-        // A NULL in the key or any of the four texts leaves the row out.
-        std::wstring_view key, fields[CQuotaRows::kFieldCount];
-        bool isNull = false;
-        bool complete = found.GetTextView(0, key, isNull, digits[0]) && !isNull;
-        for (int f = 0; complete && f < CQuotaRows::kFieldCount; ++f)
-            complete = found.GetTextView(columns[f], fields[f], isNull, digits[f]) && !isNull;
-        if (complete) rows.Append(found.GetKey(0), fields);
+        long long key = 0;
+        std::wstring_view fields[CQuotaRows::kFieldCount];
+        if (columns.ReadComplete(found, key, fields)) rows.Append(key, fields);
     }
     found.Close();
     return readable;

@@ -1,13 +1,16 @@
 #pragma once
 // A value bound to a statement parameter: text or integer, never raw SQL.
+#include <string>
 #include <vector>
 
 #include "../framework/CString.h"
 
 class CSqlValue {
 public:
-    enum Kind { Text, Integer };
+    enum Kind { Text, WideText, Integer };
     CSqlValue(const CString& text) : m_kind(Text), m_text(text), m_integer(0) {}
+    // UTF-16 text bound as it is, for text the ANSI code page may not hold.
+    explicit CSqlValue(std::wstring text) : m_kind(WideText), m_integer(0), m_wide(std::move(text)) {}
     CSqlValue(const char* text) : m_kind(Text), m_text(text), m_integer(0) {}
     CSqlValue(int value) : m_kind(Integer), m_integer(value) {}
     CSqlValue(long long value) : m_kind(Integer), m_integer(value) {}
@@ -15,11 +18,13 @@ public:
     Kind GetKind() const { return m_kind; }
     const CString& GetText() const { return m_text; }
     long long GetInteger() const { return m_integer; }
+    const std::wstring& GetWideText() const { return m_wide; }
 
 private:
     Kind m_kind;
     CString m_text;
     long long m_integer;
+    std::wstring m_wide;
 };
 
 using SqlParams = std::vector<CSqlValue>;

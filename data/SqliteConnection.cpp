@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "../framework/Utf8.h"
+#include "FindFunction.h"
 #include "sqlite3.h"
 
 namespace {
@@ -64,6 +65,8 @@ std::unique_ptr<CSqliteConnection> CSqliteConnection::Open(const CString& path, 
         return nullptr;
     }
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // Should it fail (out of memory), the find's statement fails and says so.
+    RegisterFindFunction(raw);
     if (!connection->Validate(widePath)) {
         error = connection->m_strLastError;
         return nullptr;
@@ -135,6 +138,9 @@ StatementHandle CSqliteConnection::Prepare(const CString& sql, const SqlParams& 
         const CSqlValue& value = params[i];
         if (value.GetKind() == CSqlValue::Integer) {
             rc = sqlite3_bind_int64(raw, position, value.GetInteger());
+        } else if (value.GetKind() == CSqlValue::WideText) {
+            const std::wstring& wide = value.GetWideText();
+            rc = sqlite3_bind_text16(raw, position, wide.c_str(), static_cast<int>(wide.size() * sizeof(wchar_t)), SQLITE_TRANSIENT);
         } else {
             std::wstring wide = value.GetText().ToUtf16();
             rc = sqlite3_bind_text16(raw, position, wide.c_str(), static_cast<int>(wide.size() * sizeof(wchar_t)), SQLITE_TRANSIENT);

@@ -23,6 +23,9 @@ const MessageRoute<CDeDialog> CDeDialog::s_routes[] = {
     CommandRoute(IDC_MODIFY_QUOTA, &CDeDialog::OnModifyQuota),
     CommandRoute(ID_ENTER_KEY, &CDeDialog::OnEnterKey),
     CommandRoute(ID_DELETE_SELECTION, &CDeDialog::OnDeleteSelection),
+    CommandRoute(ID_FIND_FOCUS, &CDeDialog::OnFindFocus),
+    CommandRoute(ID_FIND_NEXT, &CDeDialog::OnFindNext),
+    CommandRoute(ID_FIND_PREVIOUS, &CDeDialog::OnFindPrevious),
     SizeRoute(&CDeDialog::OnSize),
 };
 
@@ -31,6 +34,9 @@ const KeyBinding CDeDialog::s_keys[] = {
     {VK_RETURN, kNoModifiers, ID_ENTER_KEY},
     {VK_DELETE, kNoModifiers, ID_DELETE_SELECTION},
     {VK_F2, kNoModifiers, ID_RENAME_CHAPTER},
+    {'F', kCtrl, ID_FIND_FOCUS},
+    {VK_F3, kNoModifiers, ID_FIND_NEXT},
+    {VK_F3, kShift, ID_FIND_PREVIOUS},
 };
 
 CDeDialog::CDeDialog(const CString& path, const CString& dir, CWnd* parent)
@@ -43,7 +49,8 @@ CDeDialog::CDeDialog(const CString& path, const CString& dir, CWnd* parent)
       m_chapters(m_tree),
       m_quotas(m_list),
       m_chapterCommands(*this, m_chapters, m_database, *this),
-      m_quotaCommands(*this, m_quotas, m_database, *this) {
+      m_quotaCommands(*this, m_quotas, m_database, *this),
+      m_find(m_chapters, m_quotas, m_database, *this) {
     if (HMODULE module = ::GetModuleHandleA("Quarnvale.dll"))
         AfxSetResourceHandle(module);
 }
@@ -52,6 +59,8 @@ void CDeDialog::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
     DDX_Control(dx, IDC_CHAPTER_TREE, m_tree);
     DDX_Control(dx, IDC_QUOTA_LIST, m_list);
+    DDX_Control(dx, IDC_FIND_TEXT, m_find.Field());
+    DDX_Control(dx, IDC_FIND_STATUS, m_find.Status());
 }
 
 BOOL CDeDialog::OnInitDialog() {
@@ -91,8 +100,10 @@ BOOL CDeDialog::PreTranslateMessage(MSG* msg) {
     return CDialog::PreTranslateMessage(msg);
 }
 
-// Enter never closes the window.
-void CDeDialog::OnEnterKey() {}
+// Enter never closes the window; in the find field it finds the next match.
+void CDeDialog::OnEnterKey() {
+    if (m_find.HasFocus()) m_find.Next();
+}
 
 // Delete acts on the selected quota rows when the list has one and on the
 // selected chapter otherwise, wherever the focus is.
@@ -100,6 +111,11 @@ void CDeDialog::OnDeleteSelection() {
     if (m_list.GetFirstSelectedItem() != -1) OnDeleteQuota();
     else OnDeleteChapter();
 }
+
+// Find
+void CDeDialog::OnFindFocus() { m_find.Focus(); }
+void CDeDialog::OnFindNext() { m_find.Next(); }
+void CDeDialog::OnFindPrevious() { m_find.Previous(); }
 
 int CDeDialog::Show(const char* text, const char* caption, UINT type) { return MessageBox(text, caption, type); }
 

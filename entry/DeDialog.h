@@ -1,6 +1,7 @@
 #pragma once
 // The quota library window: the chapter tree on the left, the quota items of
-// the selected chapter on the right, four buttons under the list. It owns
+// the selected chapter on the right, four buttons under the list, the find
+// field above them. It owns
 // everything that belongs to one open library: the session, the two views,
 // their commands and the layout; it routes each message to one of them and
 // owns the message boxes they show.
@@ -16,6 +17,7 @@
 #include "../quotas/DeListCtrl.h"
 #include "../quotas/QuotaCommands.h"
 #include "../quotas/QuotaView.h"
+#include "FindBar.h"
 #include "WindowLayout.h"
 
 class CDeDialog : public CDialog, private IUserMessages {
@@ -41,6 +43,11 @@ private:
     // Keys
     void OnEnterKey();
     void OnDeleteSelection();
+
+    // Find
+    void OnFindFocus();
+    void OnFindNext();
+    void OnFindPrevious();
 
     // Chapter tree
     void OnNMRclickTree(NMHDR* header, LRESULT* result);
@@ -80,6 +87,7 @@ private:
     CQuotaView m_quotas;
     CChapterCommands m_chapterCommands;
     CQuotaCommands m_quotaCommands;
+    CFindBar m_find;
     CWindowLayout m_layout;
     ChapterRef m_shownChapter;
 };

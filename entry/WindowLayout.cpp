@@ -49,6 +49,12 @@ void CWindowLayout::Apply(HWND dialog, int cx, int cy) const {
             rect.right += dx;
             rect.bottom += dy;
             break;
+        case IDC_FIND_TEXT:
+            rect.right += dx;
+            break;
+        case IDC_FIND_STATUS:
+            ::OffsetRect(&rect, dx, 0);
+            break;
         case IDC_ADD_QUOTA:
         case IDC_SIZE_GRIP:
         case IDC_COPY_QUOTA:

@@ -3,7 +3,8 @@
 // out from the rectangles they had when the window opened, not added up
 // from one size change to the next. The tree and the 章节 box stretch down,
 // the list and the 定额 box stretch right and down, the four buttons and
-// the size grip move with the bottom-right corner; other controls stay.
+// the size grip move with the bottom-right corner, the find field stretches
+// right and its label moves with the right edge; other controls stay.
 #include <windows.h>
 
 #include <vector>

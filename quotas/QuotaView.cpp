@@ -41,6 +41,23 @@ void CQuotaView::Show(CQuotaRows rows) {
     m_list.SetRedraw(TRUE);
 }
 
+int CQuotaView::IndexOfKey(long long key) const {
+    for (size_t row = 0; row < m_rows.size(); ++row)
+        if (m_rows.Key(row) == key) return static_cast<int>(row);
+    return -1;
+}
+
+void CQuotaView::SelectOnly(int index) const {
+    LVITEMA state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    m_list.SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    if (!Holds(index)) return;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    m_list.SendMessage(LVM_SETITEMSTATE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&state));
+    m_list.SendMessage(LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(index));
+    m_list.SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
+}
+
 bool CQuotaView::RowAt(int index, QuotaRow& row) const {
     if (!Holds(index)) return false;
     row = m_rows.AnsiRow(static_cast<size_t>(index));

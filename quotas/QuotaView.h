@@ -17,6 +17,10 @@ public:
     void Show(CQuotaRows rows);
     void Clear() { Show(CQuotaRows()); }
 
+    // The row of the key, -1 when the list holds none.
+    int IndexOfKey(long long key) const;
+    // Selects and focuses this one row, scrolled into view; -1 selects none.
+    void SelectOnly(int index) const;
     // The topmost selected row, -1 when none is.
     int SelectedIndex() const { return m_list.GetFirstSelectedItem(); }
     // The row's key and texts in the ANSI code page with their lossy marks;

@@ -17,6 +17,8 @@
 #define IDC_COPY_QUOTA          3017
 #define IDC_DELETE_QUOTA        3018
 #define IDC_MODIFY_QUOTA        3019
+#define IDC_FIND_TEXT           3030
+#define IDC_FIND_STATUS         3031
 
 // Tree context menu
 #define ID_ADD_CHAPTER          3023
@@ -27,6 +29,9 @@
 // Commands that only keys reach (see the window's key table)
 #define ID_ENTER_KEY            3101
 #define ID_DELETE_SELECTION     3102
+#define ID_FIND_FOCUS           3103
+#define ID_FIND_NEXT            3104
+#define ID_FIND_PREVIOUS        3105
 
 // Chapter name and rename dialogs
 #define IDC_CHAPTER_NAME        3003

@@ -12,6 +12,7 @@ cmake -S "$top" -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-i68
 cmake --build "$tree"
 source "$top/scripts/wine-session.sh"
 benches=(chapters/qv_bench_chapter_open chapters/qv_bench_chapter_insert quotas/bench_quota_refill quotas/bench_find_quota
+         quotas/bench_find_next
          files/qv_bench_backup)
 [ $# -gt 0 ] && benches=("$@")
 for bench in "${benches[@]}"; do

@@ -44,8 +44,8 @@ CreatOutcome RunCreat(const fixture::Library& library, const std::function<void(
 }
 
 namespace geometry {
-const int kLaidOutIds[9] = {ids::kTree, ids::kChapterGroup, ids::kList, ids::kQuotaGroup, ids::kAdd,
-                            ids::kGrip, ids::kCopy, ids::kDelete, ids::kModify};
+const int kLaidOutIds[11] = {ids::kTree, ids::kChapterGroup, ids::kList, ids::kQuotaGroup, ids::kAdd,     ids::kGrip,
+                             ids::kCopy, ids::kDelete,       ids::kModify, ids::kFindText,  ids::kFindStatus};
 
 RECT ControlRect(HWND dialog, int id) {
     RECT rect = {};

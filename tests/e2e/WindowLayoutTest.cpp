@@ -1,9 +1,11 @@
 // How the quota library window follows a change of its size: the tree and
-// the list stretch, the buttons and the size grip move, the window never
+// the list stretch, the buttons and the size grip move, the find field
+// stretches with the width and its label keeps to the right edge, the window never
 // gets smaller than its minimum, and minimising or maximising keeps it all
 // in place. The robot sizes the real window and measures its controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -39,10 +41,19 @@ RECT Shifted(int id, RECT r, int dx, int dy) {
         r.right += dx;
         r.bottom += dy;
         break;
+    case ids::kFindText:
+        r.right += dx;
+        break;
+    case ids::kFindStatus:
+        OffsetRect(&r, dx, 0);
+        break;
     default:  // the four buttons and the size grip
         OffsetRect(&r, dx, dy);
         break;
     }
+    // No control gets narrower or lower than one pixel.
+    r.right = std::max(r.right, r.left + 1);
+    r.bottom = std::max(r.bottom, r.top + 1);
     return r;
 }
 
@@ -104,7 +115,8 @@ TEST(WindowLayout, ControlsStartWhereTheTemplatePutsThem) {
     const Placed placed[] = {{ids::kTree, 10, 31, 117, 258},     {ids::kList, 142, 33, 300, 244},
                              {ids::kQuotaGroup, 137, 21, 316, 280}, {ids::kAdd, 164, 283, 41, 14},
                              {ids::kCopy, 307, 283, 41, 14},      {ids::kDelete, 235, 283, 41, 14},
-                             {ids::kModify, 379, 283, 41, 14},    {ids::kChapterGroup, 5, 21, 127, 280}};
+                             {ids::kModify, 379, 283, 41, 14},    {ids::kChapterGroup, 5, 21, 127, 280},
+                             {ids::kFindText, 27, 3, 180, 13},    {ids::kFindStatus, 213, 2, 240, 18}};
     std::string misplaced;
     SIZE client = {}, wantClient = {};
     Library library;

@@ -17,10 +17,12 @@ CString ClassOf(HWND window) {
 
 LONG StyleOf(HWND window) { return ::GetWindowLongA(window, GWL_STYLE); }
 
+const int kNoId = -1;  // a static without an id of its own
+
 int TreeCount(HWND window) { return static_cast<int>(::SendMessageA(::GetDlgItem(window, ids::kTree), TVM_GETCOUNT, 0, 0)); }
 }  // namespace
 
-TEST(Window, ShowsTreeListGroupBoxesFourButtonsAndSizeGrip) {
+TEST(Window, ShowsTreeListGroupBoxesFourButtonsSizeGripAndTheFindBand) {
     struct Child {
         int id;
         const char* className;
@@ -37,6 +39,8 @@ TEST(Window, ShowsTreeListGroupBoxesFourButtonsAndSizeGrip) {
         {ids::kModify, "Button", "修改", WS_TABSTOP},
         {ids::kChapterGroup, "Button", "章节", BS_GROUPBOX},
         {ids::kGrip, "ScrollBar", "", SBS_SIZEGRIP | SBS_SIZEBOX},
+        {ids::kFindText, "Edit", "", ES_AUTOHSCROLL | WS_TABSTOP},
+        {ids::kFindStatus, "Static", "", SS_NOPREFIX},
     };
     struct Seen {
         CString className, text;
@@ -81,9 +85,11 @@ TEST(Window, ShowsTreeListGroupBoxesFourButtonsAndSizeGrip) {
         EXPECT_EQ(seen[i].style & children[i].styles, children[i].styles);
         EXPECT_TRUE(seen[i].visible);
     }
-    // Template order is tab order: 增加, 复制, 删除, 修改.
-    const std::vector<int> templateOrder = {ids::kTree, ids::kList, ids::kQuotaGroup, ids::kAdd, ids::kCopy,
-                                            ids::kDelete, ids::kModify, ids::kChapterGroup, ids::kGrip};
+    // Template order is tab order: 增加, 复制, 删除, 修改; the find band (its
+    // caption "查找:", the field, the label) last, so the tree keeps the first focus.
+    const std::vector<int> templateOrder = {ids::kTree,   ids::kList,         ids::kQuotaGroup, ids::kAdd,
+                                            ids::kCopy,   ids::kDelete,       ids::kModify,     ids::kChapterGroup,
+                                            ids::kGrip,   kNoId, ids::kFindText,   ids::kFindStatus};
     EXPECT_EQ(childOrder, templateOrder);
     ASSERT_EQ(buttonsLeftToRight.size(), 4u);
     EXPECT_STREQ(buttonsLeftToRight[0], "增加");

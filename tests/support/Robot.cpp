@@ -148,6 +148,57 @@ void Robot::PressKey(HWND target, UINT vk) const {
     ::PostMessageA(target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
 }
 
+namespace {
+// Posted around a key by PressKeyWith; the hook on the UI thread sets its
+// keyboard state as it takes the message: wParam 1 holds the keys, 0 lets go.
+const UINT kHoldKeys = ::RegisterWindowMessageA("qv-robot-hold-keys");
+UINT g_heldKeys[8];
+size_t g_heldCount = 0;
+std::atomic<int> g_releases(0);
+
+LRESULT CALLBACK HoldKeysHook(int code, WPARAM removal, LPARAM lParam) {
+    MSG* msg = reinterpret_cast<MSG*>(lParam);
+    if (code == HC_ACTION && removal == PM_REMOVE && msg->message == kHoldKeys) {
+        BYTE state[256] = {};
+        ::GetKeyboardState(state);
+        for (size_t i = 0; i < g_heldCount; ++i) state[g_heldKeys[i]] = msg->wParam ? 0x80 : 0;
+        ::SetKeyboardState(state);
+        if (!msg->wParam) ++g_releases;
+        msg->message = WM_NULL;
+    }
+    return ::CallNextHookEx(nullptr, code, removal, lParam);
+}
+}  // namespace
+
+void Robot::PressKeyWith(HWND target, UINT vk, std::initializer_list<UINT> held) const {
+    g_heldCount = 0;
+    for (UINT key : held) {
+        g_heldKeys[g_heldCount++] = key;
+        // The sided keys too, as a real key press sets them.
+        if (key == VK_CONTROL) g_heldKeys[g_heldCount++] = VK_LCONTROL;
+        if (key == VK_SHIFT) g_heldKeys[g_heldCount++] = VK_LSHIFT;
+    }
+    HHOOK hook = ::SetWindowsHookExA(WH_GETMESSAGE, &HoldKeysHook, nullptr, m_uiThread);
+    if (!hook) throw std::runtime_error("cannot hook the UI thread's messages");
+    int releases = g_releases;
+    ::PostMessageA(target, kHoldKeys, 1, 0);
+    PressKey(target, vk);
+    ::PostMessageA(target, kHoldKeys, 0, 0);
+    try {
+        WaitUntil([&] { return g_releases != releases; }, "the held keys to be let go");
+    } catch (...) {
+        ::UnhookWindowsHookEx(hook);
+        throw;
+    }
+    ::UnhookWindowsHookEx(hook);
+}
+
+HWND Robot::Focused() const {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(m_uiThread, &info) ? info.hwndFocus : nullptr;
+}
+
 Robot::Message Robot::Answer(int button, int timeoutMs) const {
     HWND box = WaitMessageBox(timeoutMs);
     Message message;

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -58,6 +59,12 @@ public:
     // Actions that may open a modal loop are posted.
     void Click(HWND dialog, int id) const;
     void PressKey(HWND target, UINT vk) const;
+    // The key pressed while modifiers are held (VK_CONTROL, VK_SHIFT): the UI
+    // thread's own keyboard state has them down while it takes the key, and
+    // up again afterwards. Waits until the key has been handled.
+    void PressKeyWith(HWND target, UINT vk, std::initializer_list<UINT> held) const;
+    // The control that has the focus on the UI thread.
+    HWND Focused() const;
     void Close(HWND window) const { ::PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0); }
     void SetText(HWND control, const char* text) const { ::SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
     void SetItemText(HWND dialog, int id, const char* text) const { SetText(::GetDlgItem(dialog, id), text); }
