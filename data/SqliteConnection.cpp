@@ -134,6 +134,9 @@ StatementHandle CSqliteConnection::Prepare(const CString& sql, const SqlParams& 
         const CSqlValue& value = params[i];
         if (value.GetKind() == CSqlValue::Integer) {
             rc = sqlite3_bind_int64(raw, position, value.GetInteger());
+        } else if (value.GetKind() == CSqlValue::WideText) {
+            const std::wstring& wide = value.GetWideText();
+            rc = sqlite3_bind_text16(raw, position, wide.c_str(), static_cast<int>(wide.size() * sizeof(wchar_t)), SQLITE_TRANSIENT);
         } else {
             std::wstring wide = value.GetText().ToUtf16();
             rc = sqlite3_bind_text16(raw, position, wide.c_str(), static_cast<int>(wide.size() * sizeof(wchar_t)), SQLITE_TRANSIENT);

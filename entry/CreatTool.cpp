@@ -33,7 +33,10 @@ bool CreatTool::Creat(CString& name, CString& /*reserved*/, CString& dir, CWnd* 
 
     CModuleStateScope moduleState;
     std::unique_ptr<CDeDialog> dialog(new CDeDialog(path, dir, parent));
-    if (dialog->DoModal() == IDCANCEL) BackUpLibrary(path, name, dir, owner);
+    // A window that could not be made, or could not read the library, ran
+    // nothing: no backup, and the caller is told.
+    INT_PTR result = dialog->DoModal();
+    if (result == IDCANCEL) BackUpLibrary(path, name, dir, owner);
     dialog.reset();
-    return true;
+    return result == IDCANCEL || result == IDOK;
 }

@@ -57,8 +57,14 @@ void CDeDialog::DoDataExchange(CDataExchange* dx) {
 BOOL CDeDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     std::vector<ChapterRow> rows;
-    // A library that cannot be read shows an empty tree.
-    if (m_database.Open(m_strPath)) CChapterStore(m_database).LoadRows(rows);
+    // A library that cannot be read whole is told, and the window does not
+    // open: part of a tree, or none, would pass for the whole library, and an
+    // empty one invites a first chapter over chapters that are there.
+    if (!m_database.Open(m_strPath) || !CChapterStore(m_database).LoadRows(rows)) {
+        ShowDatabaseFailure(m_database.LastError(), m_database.LastErrorCode());
+        EndDialog(IDABORT);
+        return TRUE;
+    }
     m_chapters.Load(std::move(rows));
     m_quotas.InitColumns();
     RECT client;
