@@ -107,9 +107,17 @@ void CDeDialog::OnDeleteSelection() {
     else OnDeleteChapter();
 }
 
-int CDeDialog::Show(const char* text, const char* caption, UINT type) { return MessageBox(text, caption, type); }
+// No message waits for the user while this window holds the library's write
+// lock: a change that is told is not stored, and others may go on meanwhile.
+int CDeDialog::Show(const char* text, const char* caption, UINT type) {
+    m_database.ReleaseWriteLock();
+    return MessageBox(text, caption, type);
+}
 
-void CDeDialog::ShowDatabaseFailure(const CString& reason, int code) { ShowDatabaseError(reason, code); }
+void CDeDialog::ShowDatabaseFailure(const CString& reason, int code) {
+    m_database.ReleaseWriteLock();
+    ShowDatabaseError(reason, code);
+}
 
 // Chapter tree
 void CDeDialog::OnNMRclickTree(NMHDR*, LRESULT* result) {
