@@ -4,7 +4,7 @@
 #include "../data/WriteTransaction.h"
 #include "../framework/App.h"
 #include "../res/resource.h"
-#include "ChapterCode.h"
+#include "../data/ChapterCode.h"
 #include "ChapterName.h"
 #include "CreateZhangjieDlg.h"
 #include "ModifyZhJ.h"
@@ -207,19 +207,24 @@ void CChapterCommands::Rename() {
     RenameChapter(selected, entry, dialog.m_strName);
 }
 
-// Confirms, then writes the name to the chapter's own row; the label
-// changes only when that row did.
+// Confirms, then writes the name to the chapter's own row while it still
+// holds the name the tree shows; the label changes only when that row did.
+// A name another program gave it since is shown instead of overwritten.
 void CChapterCommands::RenameChapter(HTREEITEM item, const ChapterEntry& entry, const CString& name) {
     if (m_messages.Show(kRenameQuestion, "修改", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+    CString label = m_view.Label(item);
     CChapterStore store(m_database);
     CWriteTransaction change(m_database);
     int changed = 0;
     long long key = 0;
-    bool present = false;
+    bool present = false, named = false;
+    CString stored;
     if (!change.IsActive() || !store.LocateRow(entry.key, entry.code, key, present)) return ShowFailure();
-    if (present && !store.Rename(key, entry.code, name, changed)) return ShowFailure();
+    if (present && !store.NameOf(key, stored, named)) return ShowFailure();
+    if (present && named && stored == label && !store.Rename(key, entry.code, name, changed)) return ShowFailure();
     if (changed != 1) {
         change.Rollback();
+        if (present && named && stored != label) m_view.Relabel(item, stored);
         m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
         return;
     }
@@ -245,17 +250,16 @@ void CChapterCommands::Delete() {
     if (m_messages.Show(kDeleteQuestion, "删除", MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
 
     CWriteTransaction change(m_database);
-    bool present = false, hasNext = false;
-    ChapterRow next;
+    bool present = false, hasSubChapters = false;
     long long key = 0;
     if (!change.IsActive() || !store.LocateRow(entry.key, entry.code, key, present)) return ShowFailure();
     if (!present) {
         m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
         return;
     }
-    if (!store.HasQuotaRows(entry.code, hasQuotaRows) || !store.NextCodedRow(key, next, hasNext))
+    if (!store.HasQuotaRows(entry.code, hasQuotaRows) || !store.HasSubChapters(key, entry.code, hasSubChapters))
         return ShowFailure();
-    if (hasQuotaRows || (hasNext && CodeLevelBySuffix(next.code) > CodeLevelBySuffix(entry.code))) {
+    if (hasQuotaRows || hasSubChapters) {
         m_messages.Show(kHasContent, kNoticeCaption, MB_OK | MB_ICONSTOP);
         return;
     }

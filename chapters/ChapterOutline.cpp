@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ChapterCode.h"
+#include "../data/ChapterCode.h"
 #include "../data/NaturalCompare.h"
 
 const CString& ShownName(const ChapterRow& row) {

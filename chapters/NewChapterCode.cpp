@@ -1,6 +1,6 @@
 #include "NewChapterCode.h"
 
-#include "ChapterCode.h"
+#include "../data/ChapterCode.h"
 
 namespace {
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }

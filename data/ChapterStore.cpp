@@ -3,15 +3,14 @@
 #include <windows.h>
 
 #include "AnsiText.h"
+#include "ChapterCode.h"
+#include "CodeCondition.h"
 #include "LibrarySchema.h"
 
 namespace {
 // Rows in row-key order; ORDER BY 1 sorts by the key without knowing its name.
 const char kAllChapters[] = "SELECT * FROM [index] ORDER BY 1";
 const char kAllCodes[] = "SELECT sura FROM [index]";
-// A code can be stored as a number in an untyped column; compared as text
-// it is still the code the tree shows.
-const char kQuotaRowOfChapter[] = "SELECT 1 FROM [ysdek] WHERE CAST(sura AS TEXT) = ? LIMIT 1";
 const char kStoreChapter[] = "INSERT INTO [index] (sura, suraname) VALUES (?, ?)";
 }  // namespace
 
@@ -90,8 +89,7 @@ bool CChapterStore::RowHasCode(long long key, const CString& code, bool& present
     if (!RowKey(quotedKey)) return false;
     long long value = 0;
     bool isNull = true;
-    if (!SingleInteger("SELECT 1 FROM [index] WHERE " + quotedKey + " = ? AND CAST(sura AS TEXT) = ?", {key, code},
-                       value, isNull))
+    if (!SingleInteger("SELECT 1 FROM [index] WHERE " + quotedKey + " = ? AND " + CodeIs(2), {key, code}, value, isNull))
         return false;
     present = !isNull;
     return true;
@@ -105,7 +103,7 @@ bool CChapterStore::LocateRow(long long key, const CString& code, long long& now
     }
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
-    if (!m_database.Query("SELECT " + quotedKey + " FROM [index] WHERE CAST(sura AS TEXT) = ? LIMIT 2", {code}))
+    if (!m_database.Query("SELECT " + quotedKey + " FROM [index] WHERE " + CodeIs(1) + " LIMIT 2", {code}))
         return false;
     CRecordset& rows = *m_database.m_pRecordset;
     int count = 0;
@@ -136,8 +134,36 @@ bool CChapterStore::NextCodedRow(long long key, ChapterRow& row, bool& found) {
     return read;
 }
 
+bool CChapterStore::HasSubChapters(long long key, const CString& code, bool& hasSubChapters) {
+    ChapterRow next;
+    bool hasNext = false;
+    if (!NextCodedRow(key, next, hasNext)) return false;
+    // A deeper row right behind it stands under it; anything else after it
+    // is a sibling or belongs further up.
+    hasSubChapters = hasNext && CodeLevelBySuffix(next.code) > CodeLevelBySuffix(code);
+    return true;
+}
+
+bool CChapterStore::NameOf(long long key, CString& shown, bool& found) {
+    CString quotedKey;
+    if (!RowKey(quotedKey)) return false;
+    if (!m_database.Query("SELECT suraname FROM [index] WHERE " + quotedKey + " = ?", {key})) return false;
+    CRecordset& rows = *m_database.m_pRecordset;
+    found = !rows.IsEOF();
+    bool read = true;
+    if (found) {
+        std::wstring wide;
+        bool isNull = false, lossy = false;
+        read = rows.GetWideText(0, wide, isNull);
+        CAnsiText ansi;
+        if (read) shown = isNull ? CString() : CString(ansi.Convert(wide, lossy));
+    }
+    rows.Close();
+    return read;
+}
+
 bool CChapterStore::HasQuotaRows(const CString& code, bool& hasRows) {
-    if (!m_database.Query(kQuotaRowOfChapter, {code})) return false;
+    if (!m_database.Query("SELECT 1 FROM [ysdek] WHERE " + CodeIs(1) + " LIMIT 1", {code})) return false;
     hasRows = !m_database.m_pRecordset->IsEOF();
     m_database.m_pRecordset->Close();
     return true;
@@ -214,13 +240,12 @@ bool CChapterStore::Rename(long long key, const CString& code, const CString& na
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
     return m_database.m_pConnection->Run(
-        "UPDATE [index] SET suraname = ? WHERE " + quotedKey + " = ? AND CAST(sura AS TEXT) = ?", {name, key, code},
-        &changed);
+        "UPDATE [index] SET suraname = ? WHERE " + quotedKey + " = ? AND " + CodeIs(3), {name, key, code}, &changed);
 }
 
 bool CChapterStore::Delete(long long key, const CString& code, int& changed) {
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
-    return m_database.m_pConnection->Run("DELETE FROM [index] WHERE " + quotedKey + " = ? AND CAST(sura AS TEXT) = ?",
+    return m_database.m_pConnection->Run("DELETE FROM [index] WHERE " + quotedKey + " = ? AND " + CodeIs(2),
                                          {key, code}, &changed);
 }

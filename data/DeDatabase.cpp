@@ -56,3 +56,11 @@ bool CDeDatabase::LearnRowKeyName(const char* table, CString& name) {
     }
     return true;
 }
+
+void CDeDatabase::ReleaseWriteLock() {
+    if (!m_pConnection || !m_pConnection->InTransaction()) return;
+    CString error = m_pConnection->LastError();
+    int code = m_pConnection->LastErrorCode();
+    m_pConnection->Run("ROLLBACK");
+    m_pConnection->NoteError(error, code);
+}

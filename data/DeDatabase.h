@@ -29,6 +29,10 @@ public:
     // The name of a table's row key, its first column, as the database names
     // it ("select * from <table>"); false when the query fails.
     bool LearnRowKeyName(const char* table, CString& name);
+    // Rolls back a write transaction still open, keeping the reason of the
+    // last failure: the window calls it before it waits for its user, so
+    // that a message box never holds other programs off the library.
+    void ReleaseWriteLock();
     // The database's description of the latest failure, and SQLite's result
     // code for it (1 for a failure the session noticed itself).
     CString LastError() const;

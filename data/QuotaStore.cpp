@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
+#include "CodeCondition.h"
 #include "LibrarySchema.h"
 #include "QuotaColumns.h"
 
 namespace {
-const char kChapterQuotas[] = "SELECT * FROM [ysdek] WHERE sura = ?";
 const char kQuotasByNumber[] = "SELECT * FROM [ysdek] WHERE denumber = ?";
 const char kInsertQuota[] = "INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura) VALUES(?, ?, ?, ?, ?)";
 }  // namespace
@@ -19,11 +19,21 @@ bool CQuotaStore::RowKey(CString& quotedKey) {
     return true;
 }
 
+bool CQuotaStore::LoadChapter(const CString& chapterCode, CQuotaRows& rows) {
+    return ReadRows("SELECT * FROM [ysdek] WHERE " + CodeIs(1), {chapterCode}, rows);
+}
+
+bool CQuotaStore::LoadRow(long long key, const CString& chapterCode, CQuotaRows& rows) {
+    CString quotedKey;
+    if (!RowKey(quotedKey)) return false;
+    return ReadRows("SELECT * FROM [ysdek] WHERE " + quotedKey + " = ? AND " + CodeIs(2), {key, chapterCode}, rows);
+}
+
 // The texts go from SQLite's own UTF-16 into the rows' buffer, without a
 // copy or an allocation a field.
-bool CQuotaStore::LoadChapter(const CString& chapterCode, CQuotaRows& rows) {
+bool CQuotaStore::ReadRows(const CString& sql, const SqlParams& params, CQuotaRows& rows) {
     rows.Clear();
-    if (!m_database.Query(kChapterQuotas, {chapterCode})) return false;
+    if (!m_database.Query(sql, params)) return false;
     CRecordset& found = *m_database.m_pRecordset;
     CQuotaColumns columns;
     if (!columns.Locate(found, m_database)) {
@@ -90,7 +100,8 @@ bool CQuotaStore::Insert(const CString& number, const CString& name, const CStri
     return !isNull;
 }
 
-bool CQuotaStore::Update(long long key, const CString& chapterCode, const QuotaChange& change, int& changed) {
+bool CQuotaStore::Update(long long key, const CString& chapterCode, const QuotaShown& shown, const QuotaChange& change,
+                         int& changed) {
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
     CString sets;
@@ -106,15 +117,24 @@ bool CQuotaStore::Update(long long key, const CString& chapterCode, const QuotaC
     if (change.unitCode) set(schema::kUnitCode, *change.unitCode);
     // With nothing to write the statement still tells whether the row is there.
     if (sets.IsEmpty()) sets = "denumber = denumber";
+    // The row must still hold every text the window showed: a change made
+    // by another program since is not overwritten.
+    CString where = " WHERE " + quotedKey + " = ?";
     params.push_back(key);
+    const char* const columns[QuotaRow::FieldCount] = {schema::kQuotaNumber, schema::kQuotaName, schema::kQuotaUnit,
+                                                       schema::kUnitCode};
+    for (int field = 0; field < QuotaRow::FieldCount; ++field) {
+        where += CString(" AND CAST(") + columns[field] + " AS TEXT) IS ?";
+        params.push_back(CSqlValue(shown.fields[field]));
+    }
     params.push_back(chapterCode);
-    return m_database.m_pConnection->Run("UPDATE [ysdek] SET " + sets + " WHERE " + quotedKey + " = ? AND sura = ?",
-                                         params, &changed);
+    where += " AND " + CodeIs(static_cast<int>(params.size()));
+    return m_database.m_pConnection->Run("UPDATE [ysdek] SET " + sets + where, params, &changed);
 }
 
 bool CQuotaStore::Delete(long long key, const CString& chapterCode, int& changed) {
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
-    return m_database.m_pConnection->Run("DELETE FROM [ysdek] WHERE " + quotedKey + " = ? AND sura = ?",
+    return m_database.m_pConnection->Run("DELETE FROM [ysdek] WHERE " + quotedKey + " = ? AND " + CodeIs(2),
                                          {key, chapterCode}, &changed);
 }

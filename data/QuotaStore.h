@@ -17,6 +17,11 @@ struct QuotaChange {
     const long long* unitCode = nullptr;
 };
 
+// The four texts of a row exactly as the window read them from the file.
+struct QuotaShown {
+    std::wstring_view fields[QuotaRow::FieldCount];
+};
+
 class CQuotaStore {
 public:
     explicit CQuotaStore(CDeDatabase& database) : m_database(database) {}
@@ -24,6 +29,8 @@ public:
     // The complete rows of a chapter (a NULL in any of the four texts or the
     // key leaves a row out), in stored order.
     bool LoadChapter(const CString& chapterCode, CQuotaRows& rows);
+    // The row `key` of the chapter as it is stored now: none when it is gone.
+    bool LoadRow(long long key, const CString& chapterCode, CQuotaRows& rows);
     // The last complete row carrying the number, anywhere; the record stays
     // empty when there is none. False when the look-up fails: a failure is
     // never "not found".
@@ -31,12 +38,15 @@ public:
     // A new row; its key.
     bool Insert(const CString& number, const CString& name, const CString& unit, long long unitCode,
                 const CString& chapterCode, long long& key);
-    // The row `key` of the chapter; `changed` is the number of rows touched.
-    bool Update(long long key, const CString& chapterCode, const QuotaChange& change, int& changed);
+    // The row `key` of the chapter, while it still holds the texts shown;
+    // `changed` is the number of rows touched.
+    bool Update(long long key, const CString& chapterCode, const QuotaShown& shown, const QuotaChange& change,
+                int& changed);
     bool Delete(long long key, const CString& chapterCode, int& changed);
 
 private:
     bool RowKey(CString& quotedKey);
+    bool ReadRows(const CString& sql, const SqlParams& params, CQuotaRows& rows);
 
     CDeDatabase& m_database;
 };

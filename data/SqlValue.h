@@ -1,6 +1,9 @@
 #pragma once
 // A value bound to a statement parameter: text or integer, never raw SQL.
+// A text is given in the ANSI code page or, when the code page may not hold
+// it or it must reach the file exactly as it was read, in UTF-16.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "../framework/CString.h"
@@ -9,11 +12,11 @@ class CSqlValue {
 public:
     enum Kind { Text, WideText, Integer };
     CSqlValue(const CString& text) : m_kind(Text), m_text(text), m_integer(0) {}
-    // UTF-16 text bound as it is, for text the ANSI code page may not hold.
-    explicit CSqlValue(std::wstring text) : m_kind(WideText), m_integer(0), m_wide(std::move(text)) {}
     CSqlValue(const char* text) : m_kind(Text), m_text(text), m_integer(0) {}
     CSqlValue(int value) : m_kind(Integer), m_integer(value) {}
     CSqlValue(long long value) : m_kind(Integer), m_integer(value) {}
+    // UTF-16 text bound as it is.
+    explicit CSqlValue(std::wstring_view wide) : m_kind(WideText), m_integer(0), m_wide(wide) {}
 
     Kind GetKind() const { return m_kind; }
     const CString& GetText() const { return m_text; }

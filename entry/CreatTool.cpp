@@ -44,9 +44,11 @@ bool CreatTool::Creat(CString& name, CString& /*reserved*/, CString& dir, CWnd* 
 
     CModuleStateScope moduleState;
     std::unique_ptr<CDeDialog> dialog(new CDeDialog(path, dir, parent));
+    // -1: the window could not be made; IDABORT: it could not read the
+    // library. Either way nothing was shown as the library: no backup, and
+    // the caller is told.
     INT_PTR result = dialog->DoModal();
     if (result == IDCANCEL) BackUpLibrary(path, name, dir, owner);
     dialog.reset();
-    // -1: the window could not be made, so nothing was shown to the user.
-    return result != -1;
+    return result == IDCANCEL || result == IDOK;
 }

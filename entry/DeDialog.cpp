@@ -66,8 +66,14 @@ void CDeDialog::DoDataExchange(CDataExchange* dx) {
 BOOL CDeDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     std::vector<ChapterRow> rows;
-    // A library that cannot be read shows an empty tree.
-    if (m_database.Open(m_strPath)) CChapterStore(m_database).LoadRows(rows);
+    // A library that cannot be read whole is told, and the window does not
+    // open: part of a tree, or none, would pass for the whole library, and an
+    // empty one invites a first chapter over chapters that are there.
+    if (!m_database.Open(m_strPath) || !CChapterStore(m_database).LoadRows(rows)) {
+        ShowDatabaseFailure(m_database.LastError(), m_database.LastErrorCode());
+        EndDialog(IDABORT);
+        return TRUE;
+    }
     m_chapters.Load(std::move(rows));
     m_quotas.InitColumns();
     RECT client;
@@ -117,9 +123,17 @@ void CDeDialog::OnFindFocus() { m_find.Focus(); }
 void CDeDialog::OnFindNext() { m_find.Next(); }
 void CDeDialog::OnFindPrevious() { m_find.Previous(); }
 
-int CDeDialog::Show(const char* text, const char* caption, UINT type) { return MessageBox(text, caption, type); }
+// No message waits for the user while this window holds the library's write
+// lock: a change that is told is not stored, and others may go on meanwhile.
+int CDeDialog::Show(const char* text, const char* caption, UINT type) {
+    m_database.ReleaseWriteLock();
+    return MessageBox(text, caption, type);
+}
 
-void CDeDialog::ShowDatabaseFailure(const CString& reason, int code) { ShowDatabaseError(reason, code); }
+void CDeDialog::ShowDatabaseFailure(const CString& reason, int code) {
+    m_database.ReleaseWriteLock();
+    ShowDatabaseError(reason, code);
+}
 
 // Chapter tree
 void CDeDialog::OnNMRclickTree(NMHDR*, LRESULT* result) {

@@ -25,9 +25,12 @@ void CQuotaCommands::ShowFailure() { m_messages.ShowDatabaseFailure(m_database.L
 
 void CQuotaCommands::ShowChapter(const ChapterRef* chapter, bool hasSubChapters) {
     CQuotaRows rows;
-    // A read that fails shows what it read so far, as an empty list at worst.
-    if (chapter && !hasSubChapters) CQuotaStore(m_database).LoadChapter(chapter->code, rows);
+    // A read that fails midway is told, and shows nothing rather than part
+    // of the chapter as if it were all of it.
+    bool read = !chapter || hasSubChapters || CQuotaStore(m_database).LoadChapter(chapter->code, rows);
+    if (!read) rows.Clear();
     m_view.Show(std::move(rows));
+    if (!read) ShowFailure();
 }
 
 // Checks 1 to 4 of the fields, then that the library can hold every text as
@@ -63,6 +66,17 @@ void CQuotaCommands::RunInsertDialog(CDeDataDlg& dialog, const ChapterRef& chapt
         }
         if (!chapterThere) {
             m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
+            return;
+        }
+        // Another window may have given the chapter a sub-chapter since the
+        // list was shown: an item under it would be stored out of sight.
+        bool hasSubChapters = false;
+        if (!CChapterStore(m_database).HasSubChapters(chapterKey, chapter.code, hasSubChapters)) {
+            ShowFailure();
+            continue;
+        }
+        if (hasSubChapters) {
+            m_messages.Show(kHasSubChapterMessage, kNoticeCaption, MB_OK);
             return;
         }
         CQuotaStore store(m_database);
@@ -110,10 +124,10 @@ void CQuotaCommands::Copy(const ChapterRef* chapter) {
     RunInsertDialog(dialog, *chapter, kEditBadUnitMessage);
 }
 
-// Changes the selected row itself, in the chapter shown. Only the fields the
-// user changed are written, so a stored text that the list can only show
-// with '?' stays as it was unless it is retyped. The new number is not
-// looked up: another item may carry it.
+// Changes the selected row itself, in the chapter shown, while it still
+// holds what the list shows. Only the fields the user changed are written,
+// so a stored text that the list can only show with '?' stays as it was
+// unless it is retyped. A new number must be new to the whole library.
 void CQuotaCommands::Modify(const ChapterRef* chapter) {
     int index = m_view.SelectedIndex();
     QuotaRow row;
@@ -133,13 +147,30 @@ void CQuotaCommands::Modify(const ChapterRef* chapter) {
         if (dialog.m_calcunit != shown[QuotaRow::UnitCode]) edit.unitCode = &unitNumber;
 
         CWriteTransaction change(m_database);
+        CQuotaStore store(m_database);
+        if (!change.IsActive()) {
+            ShowFailure();
+            continue;
+        }
+        if (edit.number) {
+            QuotaRecord existing;
+            if (!store.FindQuota(dialog.m_denumber, existing)) {
+                ShowFailure();
+                continue;
+            }
+            if (!existing.m_strNumber.IsEmpty() && _atoi64(existing.m_strRowKey) != row.key) {
+                m_messages.Show(kDuplicateNumberMessage, kNoticeCaption, MB_OK);
+                continue;
+            }
+        }
         int changed = 0;
-        if (!change.IsActive() || !CQuotaStore(m_database).Update(row.key, chapter->code, edit, changed)) {
+        if (!store.Update(row.key, chapter->code, m_view.Shown(index), edit, changed)) {
             ShowFailure();
             continue;
         }
         if (changed != 1) {
             change.Rollback();
+            ShowStoredRow(index, row.key, *chapter);
             m_messages.Show(kQuotaGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
             return;
         }
@@ -153,6 +184,13 @@ void CQuotaCommands::Modify(const ChapterRef* chapter) {
         m_view.Replace(index, written);
         return;
     }
+}
+
+// After a refusal the list shows the row as the file holds it now, or
+// leaves it out when it is gone.
+void CQuotaCommands::ShowStoredRow(int index, long long key, const ChapterRef& chapter) {
+    CQuotaRows stored;
+    if (CQuotaStore(m_database).LoadRow(key, chapter.code, stored)) m_view.ShowStored(index, stored);
 }
 
 // Deletes the selected row itself, in the chapter shown.

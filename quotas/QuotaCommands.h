@@ -27,6 +27,7 @@ public:
 private:
     void RunInsertDialog(CDeDataDlg& dialog, const ChapterRef& chapter, const char* badUnitMessage);
     bool FieldsAccepted(const CDeDataDlg& dialog, const char* badUnitMessage);
+    void ShowStoredRow(int index, long long key, const ChapterRef& chapter);
     void ShowFailure();
 
     CWnd& m_owner;

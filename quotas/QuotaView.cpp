@@ -84,6 +84,21 @@ void CQuotaView::Replace(int index, const CString* const fields[QuotaRow::FieldC
     m_list.SendMessage(LVM_REDRAWITEMS, static_cast<WPARAM>(index), static_cast<LPARAM>(index));
 }
 
+QuotaShown CQuotaView::Shown(int index) const {
+    QuotaShown shown;
+    if (!Holds(index)) return shown;
+    for (int field = 0; field < QuotaRow::FieldCount; ++field) shown.fields[field] = m_rows.Field(static_cast<size_t>(index), field);
+    return shown;
+}
+
+void CQuotaView::ShowStored(int index, const CQuotaRows& stored) {
+    if (!Holds(index)) return;
+    if (stored.empty()) return Remove(index);
+    for (int field = 0; field < QuotaRow::FieldCount; ++field)
+        m_rows.SetField(static_cast<size_t>(index), field, stored.Field(0, field));
+    m_list.SendMessage(LVM_REDRAWITEMS, static_cast<WPARAM>(index), static_cast<LPARAM>(index));
+}
+
 void CQuotaView::Remove(int index) {
     if (!Holds(index)) return;
     m_rows.Remove(static_cast<size_t>(index));

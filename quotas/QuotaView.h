@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../data/QuotaRows.h"
+#include "../data/QuotaStore.h"
 #include "DeListCtrl.h"
 
 class CQuotaView {
@@ -28,6 +29,12 @@ public:
     bool RowAt(int index, QuotaRow& row) const;
     // The four texts as the list shows them.
     void Texts(const QuotaRow& row, CString texts[QuotaRow::FieldCount]) const;
+
+    // The row's texts exactly as they were read; valid until the rows change.
+    QuotaShown Shown(int index) const;
+    // The row takes the texts of `stored` (its one row as the file holds it
+    // now), or leaves the list when `stored` is empty.
+    void ShowStored(int index, const CQuotaRows& stored);
 
     // At the end; the selection stays as it is.
     void Append(const QuotaRow& row);

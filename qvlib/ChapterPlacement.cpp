@@ -1,6 +1,6 @@
 #include "ChapterPlacement.h"
 
-#include "../chapters/ChapterCode.h"
+#include "../data/ChapterCode.h"
 #include "../chapters/NewChapterCode.h"
 #include "../framework/CString.h"
 #include "CellText.h"

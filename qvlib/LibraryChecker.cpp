@@ -1,6 +1,6 @@
 #include "LibraryChecker.h"
 
-#include "../chapters/ChapterCode.h"
+#include "../data/ChapterCode.h"
 #include "../data/LibrarySchema.h"
 #include "../quotas/UnitCatalogue.h"
 #include "CellText.h"

@@ -165,16 +165,18 @@ TEST(ChangedBehindTheWindow, AQuotaChangeOnARowThatIsGoneIsRefusedAndTold) {
         int button;
         const char* text;
         const char* storedAfter;
+        bool rowStaysShown;  // else the list shows the file: the row has left the chapter
     };
     const Case cases[] = {
         {"add under a chapter another program deleted", "DELETE FROM [index] WHERE sura = '1.0.0'", ids::kAdd,
-         kChapterGone, "1-1|土方|m3|2|1.0.0\n"},
+         kChapterGone, "1-1|土方|m3|2|1.0.0\n", true},
         {"modify an item another program deleted", "DELETE FROM [ysdek] WHERE denumber = '1-1'", ids::kModify,
-         kQuotaGone, ""},
+         kQuotaGone, "", false},
         {"modify an item another program moved to another chapter",
-         "UPDATE [ysdek] SET sura = '2.0.0' WHERE denumber = '1-1'", ids::kModify, kQuotaGone, "1-1|土方|m3|2|2.0.0\n"},
+         "UPDATE [ysdek] SET sura = '2.0.0' WHERE denumber = '1-1'", ids::kModify, kQuotaGone, "1-1|土方|m3|2|2.0.0\n",
+         false},
         {"delete an item another program deleted", "DELETE FROM [ysdek] WHERE denumber = '1-1'", ids::kDelete,
-         kQuotaGone, ""},
+         kQuotaGone, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,7 +206,7 @@ TEST(ChangedBehindTheWindow, AQuotaChangeOnARowThatIsGoneIsRefusedAndTold) {
         EXPECT_STREQ(told.text, c.text);
         EXPECT_STREQ(told.caption, "提示");
         EXPECT_EQ(told.icon, static_cast<UINT>(MB_ICONSTOP));
-        EXPECT_EQ(listAfter, listBefore);
+        EXPECT_EQ(listAfter, c.rowStaysShown ? listBefore : "");
         EXPECT_EQ(StoredOutline(library), c.storedAfter);
     }
 }

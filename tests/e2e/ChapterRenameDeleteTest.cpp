@@ -178,6 +178,8 @@ TEST(ChapterDelete, AFailureKeepsTheChapterAndSaysWhy) {
         std::vector<Robot::Message> shown;
         std::string outline;
         std::string error = steps::WithTree(library, [&](Robot& r, HWND tree) {
+            // Selected first: the list then has read the chapter's rows.
+            r.SelectTreeItem(tree, steps::Item(tree, {"第1章", "第1.1节"}));
             if (c.during) library.Exec(c.during);
             steps::Choose(r, tree, {"第1章", "第1.1节"}, ids::kMenuDelete);
             shown.push_back(r.Answer());

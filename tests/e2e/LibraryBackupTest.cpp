@@ -39,7 +39,9 @@ int OtherFilesInBackupFolder(const Library& library) {
 }  // namespace
 
 // A library damaged in one of its pages (the window opens on it: only the
-// quota rows' pages are hit) is not copied over the backup; the user is told.
+// quota rows' pages are hit, and the first chapter's rows, read as the tree
+// takes the focus, are told as unreadable) is not copied over the backup;
+// the user is told.
 TEST(LibraryBackup, DamagedLibraryLeavesTheOlderBackupAsItWas) {
     for (bool olderBackup : {true, false}) {
         SCOPED_TRACE(olderBackup ? "an older backup" : "no older backup");
@@ -53,7 +55,9 @@ TEST(LibraryBackup, DamagedLibraryLeavesTheOlderBackupAsItWas) {
         HostFrame frame;
         Robot::Message shown = {};
         HWND owner = nullptr;
+        Robot::Message unreadable = {};
         CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+            unreadable = r.Answer();
             HWND window = r.MainWindow();
             r.Close(window);
             r.WaitGone(window);
@@ -61,6 +65,7 @@ TEST(LibraryBackup, DamagedLibraryLeavesTheOlderBackupAsItWas) {
             shown = r.Answer();
         }, frame.Parent());
         EXPECT_EQ(outcome.robotError, "");
+        EXPECT_EQ(std::string(unreadable.text).rfind("定额库文件已损坏", 0), 0u) << unreadable.text.GetString();
         EXPECT_TRUE(outcome.result);
         EXPECT_STREQ(outcome.dir, library.BackupPath());
         EXPECT_STREQ(shown.text, "定额库已损坏，未替换原有备份：" + library.BackupPath());

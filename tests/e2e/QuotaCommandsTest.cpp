@@ -149,10 +149,11 @@ TEST(QuotaCopy, ABadUnitIsRefusedWithTheEditWording) {
     EXPECT_STREQ(refusal.text, "计算单位不合法,请使用\n下拉菜单中的单位！");
 }
 
-TEST(QuotaModify, ChangesTheTopmostSelectedRowInPlaceAndAcceptsAnyNumber) {
+TEST(QuotaModify, ChangesTheTopmostSelectedRowInPlaceAndRefusesANumberAnotherItemCarries) {
     Library library = TwoChapters();
     std::string opened, afterFirst, afterSecond;
     std::vector<int> selected;
+    Robot::Message duplicate;
     CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
         MainParts main = OpenMain(r);
         SelectChapter(r, main, {"第一章", "第一节"});
@@ -168,7 +169,11 @@ TEST(QuotaModify, ChangesTheTopmostSelectedRowInPlaceAndAcceptsAnyNumber) {
         r.Click(main.window, ids::kModify);
         editor = WaitEditor(r);
         r.SetItemText(editor, ids::kNumber, "2-1");
-        ConfirmAccepted(r, editor);
+        r.Click(editor, IDOK);
+        duplicate = r.Answer();
+        editor = WaitEditor(r);
+        r.Click(editor, IDCANCEL);
+        r.WaitGone(editor);
         afterSecond = ListOutline(main.list);
         selected = SelectedRows(main.list);
         CloseMain(r, main);
@@ -176,10 +181,11 @@ TEST(QuotaModify, ChangesTheTopmostSelectedRowInPlaceAndAcceptsAnyNumber) {
     EXPECT_EQ(outcome.robotError, "");
     EXPECT_EQ(opened, "1-2|运土方|t|t");
     EXPECT_EQ(afterFirst, "1-1|挖土方|m3|100m3\n1-2|运土方（改）|吨|100t\n1-3|填土方|kg|kg\n");
-    EXPECT_EQ(afterSecond, "1-1|挖土方|m3|100m3\n2-1|运土方（改）|吨|100t\n1-3|填土方|kg|kg\n");
+    EXPECT_STREQ(duplicate.text, "定额编号重复！");
+    EXPECT_EQ(afterSecond, afterFirst);
     EXPECT_EQ(selected, (std::vector<int>{1, 2}));
     EXPECT_EQ(StoredOutline(library),
-              "1-1|挖土方|m3|300|1.1.0\n2-1|运土方（改）|吨|400|1.1.0\n1-3|填土方|kg|5|1.1.0\n2-1|砌砖|m2|20|2.0.0\n");
+              "1-1|挖土方|m3|300|1.1.0\n1-2|运土方（改）|吨|400|1.1.0\n1-3|填土方|kg|5|1.1.0\n2-1|砌砖|m2|20|2.0.0\n");
 }
 
 TEST(QuotaDelete, AsksThenDeletesTheTopmostSelectedRowByButtonAndByKey) {

@@ -287,11 +287,20 @@ void DamagePage(const CString& path, int page) {
     db.reset();
     ASSERT_EQ(size.compare(0, 2, "i:"), 0) << path.GetString();
     long long pageSize = atoll(size.c_str() + 2);
-    std::string bytes = ReadFileBytes(path);
     long long offset = (page - 1) * pageSize + (page == 1 ? 100 : 0);  // past the file header on page 1
-    ASSERT_LE(offset + 16, static_cast<long long>(bytes.size()));
-    for (int i = 0; i < 16; ++i) bytes[static_cast<size_t>(offset + i)] = static_cast<char>(0xA5 + i);
-    WriteFileBytes(path, bytes);
+    ASSERT_LE(offset + 16, static_cast<long long>(ReadFileBytes(path).size()));
+    // Written in place, sharing everything: a window may hold the file open.
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path.GetString();
+    char damage[16];
+    for (int i = 0; i < 16; ++i) damage[i] = static_cast<char>(0xA5 + i);
+    LARGE_INTEGER at;
+    at.QuadPart = offset;
+    DWORD written = 0;
+    BOOL wrote = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && WriteFile(file, damage, sizeof damage, &written, nullptr);
+    CloseHandle(file);
+    ASSERT_TRUE(wrote && written == sizeof damage) << path.GetString();
 }
 
 std::string ReadFileBytes(const CString& path) {

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "../../chapters/ChapterCode.h"
+#include "../../data/ChapterCode.h"
 #include "../../chapters/NewChapterCode.h"
 
 TEST(ChapterCodeLevel, BySuffixAndByContent) {
