@@ -13,6 +13,9 @@ const MessageRoute<CDeDialog> CDeDialog::s_routes[] = {
     NotifyRoute(static_cast<UINT>(NM_RCLICK), IDC_CHAPTER_TREE, &CDeDialog::OnNMRclickTree),
     NotifyRoute(LVN_GETDISPINFOA, IDC_QUOTA_LIST, &CDeDialog::OnLvnGetdispinfoList),
     NotifyRoute(LVN_GETDISPINFOW, IDC_QUOTA_LIST, &CDeDialog::OnLvnGetdispinfoList),
+    NotifyRoute(LVN_COLUMNCLICK, IDC_QUOTA_LIST, &CDeDialog::OnLvnColumnclickList),
+    NotifyRoute(static_cast<UINT>(NM_DBLCLK), IDC_QUOTA_LIST, &CDeDialog::OnNMDblclkList),
+    NotifyRoute(static_cast<UINT>(NM_SETFOCUS), IDC_QUOTA_LIST, &CDeDialog::OnNMSetfocusList),
     CommandRoute(ID_ADD_CHAPTER, &CDeDialog::OnAddChapter),
     CommandRoute(ID_ADD_SUBCHAPTER, &CDeDialog::OnAddSubChapter),
     CommandRoute(ID_RENAME_CHAPTER, &CDeDialog::OnRenameChapter),
@@ -23,6 +26,9 @@ const MessageRoute<CDeDialog> CDeDialog::s_routes[] = {
     CommandRoute(IDC_MODIFY_QUOTA, &CDeDialog::OnModifyQuota),
     CommandRoute(ID_ENTER_KEY, &CDeDialog::OnEnterKey),
     CommandRoute(ID_DELETE_SELECTION, &CDeDialog::OnDeleteSelection),
+    CommandRoute(ID_SELECT_ALL_QUOTAS, &CDeDialog::OnSelectAllQuotas),
+    CommandRoute(ID_CHAPTER_MENU_KEY, &CDeDialog::OnChapterMenuKey),
+    CommandRoute(ID_CLOSE_WINDOW, &CDeDialog::OnCloseWindow),
     SizeRoute(&CDeDialog::OnSize),
 };
 
@@ -31,6 +37,11 @@ const KeyBinding CDeDialog::s_keys[] = {
     {VK_RETURN, kNoModifiers, ID_ENTER_KEY},
     {VK_DELETE, kNoModifiers, ID_DELETE_SELECTION},
     {VK_F2, kNoModifiers, ID_RENAME_CHAPTER},
+    {VK_INSERT, kNoModifiers, IDC_ADD_QUOTA},
+    {'A', kCtrl, ID_SELECT_ALL_QUOTAS},
+    {VK_APPS, kNoModifiers, ID_CHAPTER_MENU_KEY},
+    {VK_F10, kShift, ID_CHAPTER_MENU_KEY},
+    {VK_F4, kAlt, ID_CLOSE_WINDOW},
 };
 
 CDeDialog::CDeDialog(const CString& path, const CString& dir, CWnd* parent)
@@ -75,6 +86,11 @@ BOOL CDeDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resul
         *result = 0;
         return TRUE;
     }
+    if (msg == WM_CONTEXTMENU) {
+        OnContextMenu(lParam);
+        *result = 0;
+        return TRUE;
+    }
     return RouteMessage(this, s_routes, msg, wParam, lParam, result);
 }
 
@@ -91,8 +107,10 @@ BOOL CDeDialog::PreTranslateMessage(MSG* msg) {
     return CDialog::PreTranslateMessage(msg);
 }
 
-// Enter never closes the window.
-void CDeDialog::OnEnterKey() {}
+// Enter never closes the window. In the list it changes the selected row.
+void CDeDialog::OnEnterKey() {
+    if (::GetFocus() == m_list.GetSafeHwnd()) OnModifyQuota();
+}
 
 // Delete acts on the selected quota rows when the list has one and on the
 // selected chapter otherwise, wherever the focus is.
@@ -101,6 +119,19 @@ void CDeDialog::OnDeleteSelection() {
     else OnDeleteChapter();
 }
 
+void CDeDialog::OnSelectAllQuotas() { m_quotas.SelectAll(); }
+
+void CDeDialog::OnChapterMenuKey() { m_chapterCommands.ShowMenuForSelection(); }
+
+// From the keyboard (-1) the menu of the selected chapter; a click on the
+// tree has had its menu from NM_RCLICK already.
+void CDeDialog::OnContextMenu(LPARAM where) {
+    if (static_cast<DWORD>(where) == 0xFFFFFFFFu) OnChapterMenuKey();
+}
+
+// As the close box: the modal run ends and the library is backed up.
+void CDeDialog::OnCloseWindow() { SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }
+
 int CDeDialog::Show(const char* text, const char* caption, UINT type) { return MessageBox(text, caption, type); }
 
 void CDeDialog::ShowDatabaseFailure(const CString& reason, int code) { ShowDatabaseError(reason, code); }
@@ -108,7 +139,9 @@ void CDeDialog::ShowDatabaseFailure(const CString& reason, int code) { ShowDatab
 // Chapter tree
 void CDeDialog::OnNMRclickTree(NMHDR*, LRESULT* result) {
     *result = 0;
-    m_chapterCommands.ShowMenu();
+    POINT cursor = {};
+    ::GetCursorPos(&cursor);
+    m_chapterCommands.ShowMenu(cursor);
 }
 void CDeDialog::OnAddChapter() { m_chapterCommands.AddChapter(); }
 void CDeDialog::OnAddSubChapter() { m_chapterCommands.AddSubChapter(); }
@@ -133,6 +166,12 @@ void CDeDialog::OnTvnSelchangedTree(NMHDR*, LRESULT* result) {
     m_quotaCommands.ShowChapter(ShownChapter(), ShownChapterHasSubChapters());
 }
 void CDeDialog::OnLvnGetdispinfoList(NMHDR* header, LRESULT* result) { m_quotas.OnGetDispInfo(header, result); }
+void CDeDialog::OnLvnColumnclickList(NMHDR* header, LRESULT*) { m_quotas.SortBy(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem); }
+// Only a double-click on a row changes it; one beside the rows does nothing.
+void CDeDialog::OnNMDblclkList(NMHDR* header, LRESULT*) {
+    if (reinterpret_cast<NMITEMACTIVATE*>(header)->iItem >= 0) OnModifyQuota();
+}
+void CDeDialog::OnNMSetfocusList(NMHDR*, LRESULT*) { m_quotas.ShowFocusedRow(); }
 void CDeDialog::OnAddQuota() { m_quotaCommands.Add(ShownChapter(), ShownChapterHasSubChapters()); }
 void CDeDialog::OnCopyQuota() { m_quotaCommands.Copy(ShownChapter()); }
 void CDeDialog::OnDeleteQuota() { m_quotaCommands.Delete(ShownChapter()); }

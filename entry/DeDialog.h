@@ -41,6 +41,10 @@ private:
     // Keys
     void OnEnterKey();
     void OnDeleteSelection();
+    void OnSelectAllQuotas();
+    void OnChapterMenuKey();
+    void OnContextMenu(LPARAM where);
+    void OnCloseWindow();
 
     // Chapter tree
     void OnNMRclickTree(NMHDR* header, LRESULT* result);
@@ -52,6 +56,9 @@ private:
     // Quota list
     void OnTvnSelchangedTree(NMHDR* header, LRESULT* result);
     void OnLvnGetdispinfoList(NMHDR* header, LRESULT* result);
+    void OnLvnColumnclickList(NMHDR* header, LRESULT* result);
+    void OnNMDblclkList(NMHDR* header, LRESULT* result);
+    void OnNMSetfocusList(NMHDR* header, LRESULT* result);
     void OnAddQuota();
     void OnCopyQuota();
     void OnDeleteQuota();

@@ -27,6 +27,9 @@
 // Commands that only keys reach (see the window's key table)
 #define ID_ENTER_KEY            3101
 #define ID_DELETE_SELECTION     3102
+#define ID_SELECT_ALL_QUOTAS    3103
+#define ID_CHAPTER_MENU_KEY     3104
+#define ID_CLOSE_WINDOW         3105
 
 // Chapter name and rename dialogs
 #define IDC_CHAPTER_NAME        3003
