@@ -96,6 +96,7 @@ void CQuotaView::Replace(int index, const CString* const fields[QuotaRow::FieldC
     } else {
         m_list.SendMessage(LVM_REDRAWITEMS, row, row);
     }
+    SetState(static_cast<int>(place), LVIS_FOCUSED, LVIS_FOCUSED);
     m_list.EnsureVisible(static_cast<int>(place));
 }
 

@@ -43,8 +43,8 @@ public:
     // In its place; it alone is selected, focused and scrolled into view.
     void Insert(const QuotaRow& row);
     // The fields given (non-null) take the new texts; the others keep theirs.
-    // The row moves to its new place, keeping its selection, and is scrolled
-    // into view.
+    // The row moves to its new place, keeping its selection, and is focused
+    // and scrolled into view.
     void Replace(int index, const CString* const fields[QuotaRow::FieldCount]);
     // The rows at these places, top to bottom. The other rows keep their
     // selection; the focus stays where the first of them stood.
