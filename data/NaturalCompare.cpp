@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -56,18 +57,18 @@ const std::vector<uint16_t>& GbkCodes() {
     return codes;
 }
 
+GbkChar FromCode(uint16_t code) {
+    if (code < 0x100) return {static_cast<unsigned char>(code), 0};
+    return {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF)};
+}
+
 class Utf16Cursor {
 public:
     Utf16Cursor(std::wstring_view text, const uint16_t* codes)
         : m_p(text.data()), m_end(text.data() + text.size()), m_codes(codes) {}
     // A NUL ends the text, as it ends the ANSI string it would become.
     bool AtEnd() const { return m_p == m_end || *m_p == 0; }
-    GbkChar Peek() const {
-        if (AtEnd()) return {0, 0};
-        uint16_t code = m_codes[static_cast<uint16_t>(*m_p)];
-        if (code < 0x100) return {static_cast<unsigned char>(code), 0};
-        return {static_cast<unsigned char>(code >> 8), static_cast<unsigned char>(code & 0xFF)};
-    }
+    GbkChar Peek() const { return AtEnd() ? GbkChar{0, 0} : FromCode(m_codes[static_cast<uint16_t>(*m_p)]); }
     void Next() { ++m_p; }
 
 private:
@@ -164,11 +165,26 @@ int Compare(Cursor a, Cursor b) {
         b.Next();
     }
 }
+
+// Most texts compared in a list share a long start ("1-1" and "1-12"): equal
+// characters compare equal and leave both sides at the same place, so the
+// comparison may begin after them, but never inside a run of digits or
+// numerals, which counts as a whole.
+size_t SharedStart(std::wstring_view left, std::wstring_view right, const uint16_t* codes) {
+    size_t shared = 0, length = std::min(left.size(), right.size());
+    while (shared < length && left[shared] == right[shared] && left[shared] != 0) ++shared;
+    while (shared > 0) {
+        if (!StartsNumber(FromCode(codes[static_cast<uint16_t>(left[shared - 1])]))) break;
+        --shared;
+    }
+    return shared;
+}
 }  // namespace
 
 int NaturalCompare(const char* left, const char* right) { return Compare(GbkCursor(left), GbkCursor(right)); }
 
 int NaturalCompare(std::wstring_view left, std::wstring_view right) {
     const uint16_t* codes = GbkCodes().data();
-    return Compare(Utf16Cursor(left, codes), Utf16Cursor(right, codes));
+    size_t shared = SharedStart(left, right, codes);
+    return Compare(Utf16Cursor(left.substr(shared), codes), Utf16Cursor(right.substr(shared), codes));
 }

@@ -34,6 +34,10 @@ int CQuotaOrder::Compare(const CQuotaRows& rows, size_t a, size_t b) const {
 
 // Stable, and safe with any compare: a merge sort never reads past its range.
 void CQuotaOrder::Sort(CQuotaRows& rows) const {
+    // Rows often come stored in the order they were entered, already in order.
+    bool inOrder = true;
+    for (size_t row = 1; inOrder && row < rows.size(); ++row) inOrder = Compare(rows, row - 1, row) < 0;
+    if (inOrder) return;
     std::vector<uint32_t> order(rows.size());
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return Compare(rows, a, b) < 0; });

@@ -151,6 +151,8 @@ TEST(QuotaKeys, TheMenuKeyAndShiftF10OpenTheTreeMenuAtTheSelectedLabel) {
         {"Shift+F10 in the tree on a chapter", {"第二章"}, false, VK_F10, HeldKeys::Shift, false},
         {"menu key in the list", kSubSection, true, VK_APPS, 0, true},
         {"Shift+F10 in the list", kSubSection, true, VK_F10, HeldKeys::Shift, true},
+        // What the system sends for the menu key when no key-down came first.
+        {"WM_CONTEXTMENU from the keyboard in the tree", {"第二章"}, false, 0, 0, false},
     };
     struct Seen {
         POINT menuAt = {-1, -1};
@@ -169,7 +171,8 @@ TEST(QuotaKeys, TheMenuKeyAndShiftF10OpenTheTreeMenuAtTheSelectedLabel) {
             HTREEITEM item = Robot::FindTreeItem(main.tree, c.chapter);
             HWND target = c.fromList ? main.list : main.tree;
             r.Focus(main.window, target);
-            keys.Press(target, c.vk, c.modifiers);
+            if (c.vk) keys.Press(target, c.vk, c.modifiers);
+            else ::PostMessageA(target, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target), static_cast<LPARAM>(-1));
             HWND popup = r.WaitPopupMenu();
             Seen s;
             RECT menu = {};
