@@ -35,13 +35,12 @@ bool CChapterCommands::Told(Outcome outcome) {
     return outcome != Stored;
 }
 
-void CChapterCommands::ShowMenu() {
+void CChapterCommands::ShowMenu(POINT screen) {
     CMenu menu;
     if (!menu.LoadMenu(AfxGetResourceHandle(), IDR_TREE_MENU)) return;
     HMENU popup = menu.GetSubMenu(0);
     CDeTreeCtl& tree = m_view.Tree();
-    POINT point;
-    ::GetCursorPos(&point);
+    POINT point = screen;
     tree.ScreenToClient(&point);
     UINT flags = 0;
     HTREEITEM item = tree.HitTest(point, &flags);
@@ -56,8 +55,12 @@ void CChapterCommands::ShowMenu() {
     } else {
         return;
     }
-    ::GetCursorPos(&point);
-    ::TrackPopupMenu(popup, 0, point.x, point.y, 0, m_owner.GetSafeHwnd(), nullptr);
+    ::TrackPopupMenu(popup, 0, screen.x, screen.y, 0, m_owner.GetSafeHwnd(), nullptr);
+}
+
+void CChapterCommands::ShowMenuForSelection() {
+    POINT screen = {};
+    if (m_view.SelectedLabelPoint(screen)) ShowMenu(screen);
 }
 
 // Asks for a name until it is usable and the library can hold its text.

@@ -14,9 +14,12 @@ public:
     CChapterCommands(CWnd& owner, CChapterView& view, CDeDatabase& database, IUserMessages& messages)
         : m_owner(owner), m_view(view), m_database(database), m_messages(messages) {}
 
-    // A right-click on the tree: selects the item under the cursor and
-    // offers the four commands (on an empty tree only 增加章节).
-    void ShowMenu();
+    // The tree's menu at a point of the screen: selects the item there and
+    // offers the four commands (on an empty tree only 增加章节); nothing
+    // when the point misses every item of a tree that has some.
+    void ShowMenu(POINT screen);
+    // The menu key: the menu for the selected chapter, at its label.
+    void ShowMenuForSelection();
     void AddChapter();
     void AddSubChapter();
     void Rename();

@@ -100,3 +100,18 @@ void CChapterView::Reveal(HTREEITEM item) const {
     m_tree.SelectItem(item);
     m_tree.SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
 }
+
+bool CChapterView::SelectedLabelPoint(POINT& screen) const {
+    POINT client = {0, 0};
+    if (HTREEITEM item = Selected()) {
+        m_tree.SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+        RECT label = {};
+        if (!m_tree.GetItemRect(item, &label, TRUE)) return false;
+        client = {(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+    } else if (!IsEmpty()) {
+        return false;
+    }
+    screen = client;
+    ::ClientToScreen(m_tree.GetSafeHwnd(), &screen);
+    return true;
+}

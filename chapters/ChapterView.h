@@ -32,6 +32,10 @@ public:
 
     CDeTreeCtl& Tree() { return m_tree; }
     HTREEITEM Selected() const { return m_tree.GetSelectedItem(); }
+    // The middle of the selected item's label on the screen, scrolled into
+    // view first; on an empty tree its top-left corner. False when items
+    // are there but none is selected.
+    bool SelectedLabelPoint(POINT& screen) const;
     bool IsEmpty() const { return m_tree.GetRootItem() == nullptr; }
     // The entry behind an item; null when the item has none.
     const ChapterEntry* EntryOf(HTREEITEM item) const;

@@ -1,5 +1,7 @@
 #include "QuotaRows.h"
 
+#include <algorithm>
+
 void CQuotaRows::Clear() {
     m_rows.clear();
     m_text.clear();
@@ -49,3 +51,26 @@ void CQuotaRows::SetField(size_t row, int field, std::wstring_view text) {
 void CQuotaRows::SetField(size_t row, int field, const CString& text) { SetField(row, field, std::wstring_view(text.ToUtf16())); }
 
 void CQuotaRows::Remove(size_t row) { m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(row)); }
+
+void CQuotaRows::Remove(const std::vector<size_t>& rows) {
+    size_t kept = 0, next = 0;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        while (next < rows.size() && rows[next] < row) ++next;
+        if (next < rows.size() && rows[next] == row) continue;
+        m_rows[kept++] = m_rows[row];
+    }
+    m_rows.resize(kept);
+}
+
+void CQuotaRows::Move(size_t from, size_t to) {
+    auto at = m_rows.begin();
+    if (from < to) std::rotate(at + static_cast<std::ptrdiff_t>(from), at + static_cast<std::ptrdiff_t>(from) + 1, at + static_cast<std::ptrdiff_t>(to) + 1);
+    else if (to < from) std::rotate(at + static_cast<std::ptrdiff_t>(to), at + static_cast<std::ptrdiff_t>(from), at + static_cast<std::ptrdiff_t>(from) + 1);
+}
+
+void CQuotaRows::Reorder(const std::vector<uint32_t>& order) {
+    std::vector<Row> reordered;
+    reordered.reserve(order.size());
+    for (uint32_t row : order) reordered.push_back(m_rows[row]);
+    m_rows.swap(reordered);
+}

@@ -36,6 +36,12 @@ public:
     void SetField(size_t row, int field, std::wstring_view text);
     void SetField(size_t row, int field, const CString& text);
     void Remove(size_t row);
+    // Removes the rows at these places, given in rising order, in one pass.
+    void Remove(const std::vector<size_t>& rows);
+    // Row `from` goes to place `to`; the rows between close up behind it.
+    void Move(size_t from, size_t to);
+    // The rows in a new order: place i takes the row that was at order[i].
+    void Reorder(const std::vector<uint32_t>& order);
 
 private:
     struct Span {

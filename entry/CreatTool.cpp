@@ -44,9 +44,9 @@ bool CreatTool::Creat(CString& name, CString& /*reserved*/, CString& dir, CWnd* 
 
     CModuleStateScope moduleState;
     std::unique_ptr<CDeDialog> dialog(new CDeDialog(path, dir, parent));
-    // -1: the window could not be made; IDABORT: it could not read the
-    // library. Either way nothing was shown as the library: no backup, and
-    // the caller is told.
+    // -1: the window could not be made, or could not read the library.
+    // Either way nothing was shown as the library: no backup, and the caller
+    // is told.
     INT_PTR result = dialog->DoModal();
     if (result == IDCANCEL) BackUpLibrary(path, name, dir, owner);
     dialog.reset();

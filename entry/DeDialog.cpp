@@ -13,6 +13,9 @@ const MessageRoute<CDeDialog> CDeDialog::s_routes[] = {
     NotifyRoute(static_cast<UINT>(NM_RCLICK), IDC_CHAPTER_TREE, &CDeDialog::OnNMRclickTree),
     NotifyRoute(LVN_GETDISPINFOA, IDC_QUOTA_LIST, &CDeDialog::OnLvnGetdispinfoList),
     NotifyRoute(LVN_GETDISPINFOW, IDC_QUOTA_LIST, &CDeDialog::OnLvnGetdispinfoList),
+    NotifyRoute(LVN_COLUMNCLICK, IDC_QUOTA_LIST, &CDeDialog::OnLvnColumnclickList),
+    NotifyRoute(static_cast<UINT>(NM_DBLCLK), IDC_QUOTA_LIST, &CDeDialog::OnNMDblclkList),
+    NotifyRoute(static_cast<UINT>(NM_SETFOCUS), IDC_QUOTA_LIST, &CDeDialog::OnNMSetfocusList),
     CommandRoute(ID_ADD_CHAPTER, &CDeDialog::OnAddChapter),
     CommandRoute(ID_ADD_SUBCHAPTER, &CDeDialog::OnAddSubChapter),
     CommandRoute(ID_RENAME_CHAPTER, &CDeDialog::OnRenameChapter),
@@ -26,6 +29,9 @@ const MessageRoute<CDeDialog> CDeDialog::s_routes[] = {
     CommandRoute(ID_FIND_FOCUS, &CDeDialog::OnFindFocus),
     CommandRoute(ID_FIND_NEXT, &CDeDialog::OnFindNext),
     CommandRoute(ID_FIND_PREVIOUS, &CDeDialog::OnFindPrevious),
+    CommandRoute(ID_SELECT_ALL_QUOTAS, &CDeDialog::OnSelectAllQuotas),
+    CommandRoute(ID_CHAPTER_MENU_KEY, &CDeDialog::OnChapterMenuKey),
+    CommandRoute(ID_CLOSE_WINDOW, &CDeDialog::OnCloseWindow),
     SizeRoute(&CDeDialog::OnSize),
 };
 
@@ -37,6 +43,11 @@ const KeyBinding CDeDialog::s_keys[] = {
     {'F', kCtrl, ID_FIND_FOCUS},
     {VK_F3, kNoModifiers, ID_FIND_NEXT},
     {VK_F3, kShift, ID_FIND_PREVIOUS},
+    {VK_INSERT, kNoModifiers, IDC_ADD_QUOTA},
+    {'A', kCtrl, ID_SELECT_ALL_QUOTAS},
+    {VK_APPS, kNoModifiers, ID_CHAPTER_MENU_KEY},
+    {VK_F10, kShift, ID_CHAPTER_MENU_KEY},
+    {VK_F4, kAlt, ID_CLOSE_WINDOW},
 };
 
 CDeDialog::CDeDialog(const CString& path, const CString& dir, CWnd* parent)
@@ -71,8 +82,10 @@ BOOL CDeDialog::OnInitDialog() {
     // empty one invites a first chapter over chapters that are there.
     if (!m_database.Open(m_strPath) || !CChapterStore(m_database).LoadRows(rows)) {
         ShowDatabaseFailure(m_database.LastError(), m_database.LastErrorCode());
-        EndDialog(IDABORT);
-        return TRUE;
+        // Gone before it is ever shown: the modal run reports that no window
+        // could be made.
+        ::DestroyWindow(m_hWnd);
+        return FALSE;
     }
     m_chapters.Load(std::move(rows));
     m_quotas.InitColumns();
@@ -90,14 +103,25 @@ BOOL CDeDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resul
         *result = 0;
         return TRUE;
     }
+    if (msg == WM_CONTEXTMENU) {
+        OnContextMenu(lParam);
+        *result = 0;
+        return TRUE;
+    }
     return RouteMessage(this, s_routes, msg, wParam, lParam, result);
+}
+
+// Keys that edit text stay with the find field while it has the focus.
+bool CDeDialog::IsTextEditingKey(UINT command) const {
+    return m_find.HasFocus() && (command == ID_DELETE_SELECTION || command == IDC_ADD_QUOTA);
 }
 
 // A key of the table runs its command; the others go to the dialog manager.
 BOOL CDeDialog::PreTranslateMessage(MSG* msg) {
     bool ours = msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd);
     if (ours) {
-        if (UINT command = BoundCommand(s_keys, *msg)) {
+        UINT command = BoundCommand(s_keys, *msg);
+        if (command && !IsTextEditingKey(command)) {
             LRESULT result = 0;
             RouteMessage(this, s_routes, WM_COMMAND, MAKEWPARAM(command, 0), 0, &result);
             return TRUE;
@@ -106,9 +130,11 @@ BOOL CDeDialog::PreTranslateMessage(MSG* msg) {
     return CDialog::PreTranslateMessage(msg);
 }
 
-// Enter never closes the window; in the find field it finds the next match.
+// Enter never closes the window; in the find field it finds the next match,
+// in the list it changes the selected row.
 void CDeDialog::OnEnterKey() {
     if (m_find.HasFocus()) m_find.Next();
+    else if (::GetFocus() == m_list.GetSafeHwnd()) OnModifyQuota();
 }
 
 // Delete acts on the selected quota rows when the list has one and on the
@@ -122,6 +148,24 @@ void CDeDialog::OnDeleteSelection() {
 void CDeDialog::OnFindFocus() { m_find.Focus(); }
 void CDeDialog::OnFindNext() { m_find.Next(); }
 void CDeDialog::OnFindPrevious() { m_find.Previous(); }
+
+// Ctrl+A: all the find field's text while it has the focus, else every row.
+void CDeDialog::OnSelectAllQuotas() {
+    if (m_find.HasFocus()) ::SendMessageW(::GetFocus(), EM_SETSEL, 0, -1);
+    else m_quotas.SelectAll();
+}
+
+void CDeDialog::OnChapterMenuKey() { m_chapterCommands.ShowMenuForSelection(); }
+
+// From the keyboard (-1) the menu of the selected chapter; a click on the
+// tree has had its menu from NM_RCLICK already.
+void CDeDialog::OnContextMenu(LPARAM where) {
+    if (static_cast<DWORD>(where) == 0xFFFFFFFFu) OnChapterMenuKey();
+}
+
+// As the close box: the modal run ends and the library is backed up.
+void CDeDialog::OnCloseWindow() { SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }
+
 
 // No message waits for the user while this window holds the library's write
 // lock: a change that is told is not stored, and others may go on meanwhile.
@@ -138,7 +182,9 @@ void CDeDialog::ShowDatabaseFailure(const CString& reason, int code) {
 // Chapter tree
 void CDeDialog::OnNMRclickTree(NMHDR*, LRESULT* result) {
     *result = 0;
-    m_chapterCommands.ShowMenu();
+    POINT cursor = {};
+    ::GetCursorPos(&cursor);
+    m_chapterCommands.ShowMenu(cursor);
 }
 void CDeDialog::OnAddChapter() { m_chapterCommands.AddChapter(); }
 void CDeDialog::OnAddSubChapter() { m_chapterCommands.AddSubChapter(); }
@@ -163,6 +209,12 @@ void CDeDialog::OnTvnSelchangedTree(NMHDR*, LRESULT* result) {
     m_quotaCommands.ShowChapter(ShownChapter(), ShownChapterHasSubChapters());
 }
 void CDeDialog::OnLvnGetdispinfoList(NMHDR* header, LRESULT* result) { m_quotas.OnGetDispInfo(header, result); }
+void CDeDialog::OnLvnColumnclickList(NMHDR* header, LRESULT*) { m_quotas.SortBy(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem); }
+// Only a double-click on a row changes it; one beside the rows does nothing.
+void CDeDialog::OnNMDblclkList(NMHDR* header, LRESULT*) {
+    if (reinterpret_cast<NMITEMACTIVATE*>(header)->iItem >= 0) OnModifyQuota();
+}
+void CDeDialog::OnNMSetfocusList(NMHDR*, LRESULT*) { m_quotas.ShowFocusedRow(); }
 void CDeDialog::OnAddQuota() { m_quotaCommands.Add(ShownChapter(), ShownChapterHasSubChapters()); }
 void CDeDialog::OnCopyQuota() { m_quotaCommands.Copy(ShownChapter()); }
 void CDeDialog::OnDeleteQuota() { m_quotaCommands.Delete(ShownChapter()); }

@@ -41,8 +41,13 @@ private:
     void ShowSizeGrip(UINT type);
 
     // Keys
+    bool IsTextEditingKey(UINT command) const;
     void OnEnterKey();
     void OnDeleteSelection();
+    void OnSelectAllQuotas();
+    void OnChapterMenuKey();
+    void OnContextMenu(LPARAM where);
+    void OnCloseWindow();
 
     // Find
     void OnFindFocus();
@@ -59,6 +64,9 @@ private:
     // Quota list
     void OnTvnSelchangedTree(NMHDR* header, LRESULT* result);
     void OnLvnGetdispinfoList(NMHDR* header, LRESULT* result);
+    void OnLvnColumnclickList(NMHDR* header, LRESULT* result);
+    void OnNMDblclkList(NMHDR* header, LRESULT* result);
+    void OnNMSetfocusList(NMHDR* header, LRESULT* result);
     void OnAddQuota();
     void OnCopyQuota();
     void OnDeleteQuota();

@@ -34,3 +34,16 @@ void CDeListCtrl::InitColumns() {
     InsertColumn(3, kCalcUnitHeader, LVCFMT_RIGHT, calcUnitWidth + 3, 3);
     ::ReleaseDC(m_hWnd, dc);
 }
+
+void CDeListCtrl::ShowSortArrow(int column, bool falling) const {
+    HWND header = GetHeader();
+    int count = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        HDITEMA item = {};
+        item.mask = HDI_FORMAT;
+        ::SendMessageA(header, HDM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (i == column) item.fmt |= falling ? HDF_SORTDOWN : HDF_SORTUP;
+        ::SendMessageA(header, HDM_SETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+    }
+}

@@ -8,4 +8,6 @@ public:
     static const CRuntimeClass classCDeListCtrl;
 
     void InitColumns();
+    // The header's sort arrow on this column (up when rising), none on the others.
+    void ShowSortArrow(int column, bool falling) const;
 };

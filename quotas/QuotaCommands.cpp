@@ -1,6 +1,7 @@
 #include "QuotaCommands.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "../data/ChapterStore.h"
 #include "../data/QuotaStore.h"
@@ -14,6 +15,7 @@ const char kNoticeCaption[] = "提示";
 const char kHasSubChapterMessage[] = "该章节下有下一级子章节,\n不能增加定额!";
 const char kDuplicateNumberMessage[] = "定额编号重复！";
 const char kDeleteQuestion[] = "确认删除该定额";
+const char kDeleteManyQuestion[] = "确认删除选中的 %d 条定额？";
 const char kDeleteCaption[] = "删除";
 const char kChapterGone[] = "该章节已被其他程序删除或修改，请重新打开定额库。";
 const char kQuotaGone[] = "该定额已被其他程序删除或修改，请重新打开定额库。";
@@ -50,7 +52,7 @@ bool CQuotaCommands::FieldsAccepted(const CDeDataDlg& dialog, const char* badUni
 
 // Add and copy: the number must be new to the whole library and the chapter
 // still there, both read in the transaction that stores the row; the row goes
-// into the chapter shown and to the end of the list. A refusal or a failure
+// into the chapter shown and into its place in the list. A refusal or a failure
 // opens the dialog again with what was typed.
 void CQuotaCommands::RunInsertDialog(CDeDataDlg& dialog, const ChapterRef& chapter, const char* badUnitMessage) {
     while (dialog.DoModal() == IDOK) {
@@ -99,7 +101,7 @@ void CQuotaCommands::RunInsertDialog(CDeDataDlg& dialog, const ChapterRef& chapt
         row.name = dialog.m_fxname;
         row.unit = dialog.m_danw;
         row.unitCode = unitCode;
-        m_view.Append(row);
+        m_view.Insert(row);
         return;
     }
 }
@@ -193,21 +195,45 @@ void CQuotaCommands::ShowStoredRow(int index, long long key, const ChapterRef& c
     if (CQuotaStore(m_database).LoadRow(key, chapter.code, stored)) m_view.ShowStored(index, stored);
 }
 
-// Deletes the selected row itself, in the chapter shown.
+// Deletes the selected rows themselves, in the chapter shown, after one
+// question and in one write transaction. A row another program changed or
+// removed is refused and told, and stays in the list; the others are
+// deleted, and only they leave the list.
 void CQuotaCommands::Delete(const ChapterRef* chapter) {
-    int index = m_view.SelectedIndex();
-    QuotaRow selected;
-    if (!m_view.RowAt(index, selected) || !chapter) return;
-    long long key = selected.key;
-    if (m_messages.Show(kDeleteQuestion, kDeleteCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
-    CWriteTransaction change(m_database);
-    int changed = 0;
-    if (!change.IsActive() || !CQuotaStore(m_database).Delete(key, chapter->code, changed)) return ShowFailure();
-    if (changed != 1) {
-        change.Rollback();
-        m_messages.Show(kQuotaGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
-        return;
+    std::vector<int> selected;
+    std::vector<long long> keys;
+    for (int index : m_view.SelectedIndexes()) {
+        QuotaRow row;
+        if (!m_view.RowAt(index, row)) continue;
+        selected.push_back(index);
+        keys.push_back(row.key);
     }
-    if (!change.Commit()) return ShowFailure();
-    m_view.Remove(index);
+    if (selected.empty() || !chapter) return;
+    CString question = kDeleteQuestion;
+    if (selected.size() > 1) question.Format(kDeleteManyQuestion, static_cast<int>(selected.size()));
+    if (m_messages.Show(question, kDeleteCaption, MB_OKCANCEL | MB_ICONQUESTION) != IDOK) return;
+
+    CWriteTransaction change(m_database);
+    if (!change.IsActive()) return ShowFailure();
+    CQuotaStore store(m_database);
+    std::vector<int> deleted;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        int changed = 0;
+        if (!store.Delete(keys[i], chapter->code, changed)) return ShowFailure();
+        if (changed > 1) {
+            // More than the row itself: nothing of it is kept.
+            change.Rollback();
+            m_messages.Show(kQuotaGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
+            return;
+        }
+        if (changed == 1) deleted.push_back(selected[i]);
+    }
+    bool refused = deleted.size() < keys.size();
+    if (deleted.empty()) {
+        change.Rollback();
+    } else {
+        if (!change.Commit()) return ShowFailure();
+        m_view.Remove(deleted);
+    }
+    if (refused) m_messages.Show(kQuotaGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
 }

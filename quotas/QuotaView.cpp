@@ -6,20 +6,6 @@
 #include "UnitCatalogue.h"
 
 namespace {
-// The catalogue's name of a stored unit code, compared exactly as
-// UnitNameFromCode compares; null for a text that is not a code. The codes
-// and names are ASCII, so a code with any other character names no unit.
-const char* UnitName(std::wstring_view code) {
-    for (const UnitEntry& entry : kUnitCatalogue) {
-        std::string_view known(entry.code);
-        if (known.size() != code.size()) continue;
-        size_t i = 0;
-        while (i < known.size() && code[i] == static_cast<unsigned char>(known[i])) ++i;
-        if (i == known.size()) return entry.name;
-    }
-    return nullptr;
-}
-
 // Bytes of `text` that fit `capacity - 1` without cutting a double-byte
 // character in half.
 size_t WholeCharacters(const std::string& text, int capacity) {
@@ -33,8 +19,14 @@ size_t WholeCharacters(const std::string& text, int capacity) {
 }
 }  // namespace
 
+void CQuotaView::InitColumns() {
+    m_list.InitColumns();
+    m_list.ShowSortArrow(m_order.Column(), m_order.Falling());
+}
+
 void CQuotaView::Show(CQuotaRows rows) {
     m_rows = std::move(rows);
+    m_order.Sort(m_rows);
     m_list.SetRedraw(FALSE);
     m_list.DeleteAllItems();  // also forgets the selection
     m_list.SendMessage(LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOSCROLL);
@@ -58,6 +50,30 @@ void CQuotaView::SelectOnly(int index) const {
     m_list.SendMessage(LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), FALSE);
 }
 
+void CQuotaView::SortBy(int column) {
+    m_order.Choose(column);
+    m_list.ShowSortArrow(m_order.Column(), m_order.Falling());
+    Marks marks = MarksByKey();
+    m_order.Sort(m_rows);
+    PutBack(marks);
+    RedrawAll();
+}
+
+std::vector<int> CQuotaView::SelectedIndexes() const {
+    std::vector<int> selected;
+    for (int index = -1; (index = m_list.GetNextItem(index, LVNI_SELECTED)) != -1;) selected.push_back(index);
+    return selected;
+}
+
+void CQuotaView::SelectAll() { SetState(-1, LVIS_SELECTED, LVIS_SELECTED); }
+
+void CQuotaView::ShowFocusedRow() {
+    if (m_rows.empty()) return;
+    int focused = Focused();
+    if (focused < 0) SetState(focused = 0, LVIS_FOCUSED, LVIS_FOCUSED);
+    m_list.EnsureVisible(focused);
+}
+
 bool CQuotaView::RowAt(int index, QuotaRow& row) const {
     if (!Holds(index)) return false;
     row = m_rows.AnsiRow(static_cast<size_t>(index));
@@ -71,17 +87,40 @@ void CQuotaView::Texts(const QuotaRow& row, CString texts[QuotaRow::FieldCount])
     texts[QuotaRow::UnitCode] = UnitNameFromCode(row.unitCode);
 }
 
-void CQuotaView::Append(const QuotaRow& row) {
+void CQuotaView::Insert(const QuotaRow& row) {
     m_rows.Append(row);
-    m_list.SendMessage(LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
-    m_list.SendMessage(LVM_REDRAWITEMS, m_rows.size() - 1, m_rows.size() - 1);
+    size_t last = m_rows.size() - 1;
+    size_t place = m_order.PlaceOf(m_rows, last);
+    m_rows.Move(last, place);
+    m_list.SendMessage(LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOSCROLL);
+    SetState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    SetState(static_cast<int>(place), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    m_list.EnsureVisible(static_cast<int>(place));
+    RedrawAll();
 }
 
 void CQuotaView::Replace(int index, const CString* const fields[QuotaRow::FieldCount]) {
     if (!Holds(index)) return;
+    size_t row = static_cast<size_t>(index);
     for (int field = 0; field < QuotaRow::FieldCount; ++field)
-        if (fields[field]) m_rows.SetField(static_cast<size_t>(index), field, *fields[field]);
-    m_list.SendMessage(LVM_REDRAWITEMS, static_cast<WPARAM>(index), static_cast<LPARAM>(index));
+        if (fields[field]) m_rows.SetField(row, field, *fields[field]);
+    TakePlace(row);
+}
+
+// A row whose texts changed moves to its place in the order, keeping its
+// selection, and is focused and scrolled into view.
+void CQuotaView::TakePlace(size_t row) {
+    size_t place = m_order.PlaceOf(m_rows, row);
+    if (place != row) {
+        Marks marks = MarksByKey();
+        m_rows.Move(row, place);
+        PutBack(marks);
+        RedrawAll();
+    } else {
+        m_list.SendMessage(LVM_REDRAWITEMS, row, row);
+    }
+    SetState(static_cast<int>(place), LVIS_FOCUSED, LVIS_FOCUSED);
+    m_list.EnsureVisible(static_cast<int>(place));
 }
 
 QuotaShown CQuotaView::Shown(int index) const {
@@ -93,16 +132,56 @@ QuotaShown CQuotaView::Shown(int index) const {
 
 void CQuotaView::ShowStored(int index, const CQuotaRows& stored) {
     if (!Holds(index)) return;
-    if (stored.empty()) return Remove(index);
+    if (stored.empty()) return Remove({index});
     for (int field = 0; field < QuotaRow::FieldCount; ++field)
         m_rows.SetField(static_cast<size_t>(index), field, stored.Field(0, field));
-    m_list.SendMessage(LVM_REDRAWITEMS, static_cast<WPARAM>(index), static_cast<LPARAM>(index));
+    TakePlace(static_cast<size_t>(index));
 }
 
-void CQuotaView::Remove(int index) {
-    if (!Holds(index)) return;
-    m_rows.Remove(static_cast<size_t>(index));
-    m_list.DeleteItem(index);  // moves the later rows' selection with them
+void CQuotaView::Remove(const std::vector<int>& indexes) {
+    std::vector<size_t> rows;
+    for (int index : indexes)
+        if (Holds(index)) rows.push_back(static_cast<size_t>(index));
+    if (rows.empty()) return;
+    Marks marks = MarksByKey();
+    m_rows.Remove(rows);
+    m_list.SendMessage(LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOSCROLL);
+    marks.hasFocus = false;
+    PutBack(marks);
+    if (!m_rows.empty()) SetState(static_cast<int>(std::min(rows.front(), m_rows.size() - 1)), LVIS_FOCUSED, LVIS_FOCUSED);
+    RedrawAll();
+}
+
+CQuotaView::Marks CQuotaView::MarksByKey() const {
+    Marks marks;
+    for (int index : SelectedIndexes()) marks.selected.push_back(m_rows.Key(static_cast<size_t>(index)));
+    int focused = Focused();
+    if (Holds(focused)) {
+        marks.focused = m_rows.Key(static_cast<size_t>(focused));
+        marks.hasFocus = true;
+    }
+    return marks;
+}
+
+// Keys are unique in a chapter's rows; a key no longer there is passed over.
+void CQuotaView::PutBack(const Marks& marks) {
+    SetState(-1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    if (marks.selected.empty() && !marks.hasFocus) return;
+    std::vector<long long> selected = marks.selected;
+    std::sort(selected.begin(), selected.end());
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        long long key = m_rows.Key(row);
+        UINT state = 0;
+        if (std::binary_search(selected.begin(), selected.end(), key)) state |= LVIS_SELECTED;
+        if (marks.hasFocus && key == marks.focused) state |= LVIS_FOCUSED;
+        if (state) SetState(static_cast<int>(row), state, state);
+    }
+}
+
+void CQuotaView::SetState(int index, UINT state, UINT mask) const { m_list.SetItemState(index, state, mask); }
+
+void CQuotaView::RedrawAll() const {
+    if (!m_rows.empty()) m_list.SendMessage(LVM_REDRAWITEMS, 0, m_rows.size() - 1);
 }
 
 // A stored text, or for the calculation unit the catalogue's name.
@@ -111,7 +190,7 @@ CQuotaView::Cell CQuotaView::CellAt(int index, int column) const {
     if (!Holds(index) || column < 0 || column >= QuotaRow::FieldCount) return cell;
     cell.stored = m_rows.Field(static_cast<size_t>(index), column);
     if (column != QuotaRow::UnitCode) return cell;
-    const char* name = UnitName(cell.stored);
+    const char* name = UnitNameOfStoredCode(cell.stored);
     cell.stored = std::wstring_view();
     cell.unitName = name ? name : "";
     return cell;

@@ -36,3 +36,14 @@ CString UnitNameFromCode(const CString& code) {
     const UnitEntry* entry = ByCode(code);
     return entry ? CString(entry->name) : CString();
 }
+
+const char* UnitNameOfStoredCode(std::wstring_view code) {
+    for (const UnitEntry& entry : kUnitCatalogue) {
+        std::string_view known(entry.code);
+        if (known.size() != code.size()) continue;
+        size_t i = 0;
+        while (i < known.size() && code[i] == static_cast<unsigned char>(known[i])) ++i;
+        if (i == known.size()) return entry.name;
+    }
+    return nullptr;
+}

@@ -3,6 +3,8 @@
 // code in [ysdek].unitcode; the user sees and picks it by name. Names and
 // codes are compared exactly, byte for byte: no case folding, no trimming,
 // codes are never parsed as numbers.
+#include <string_view>
+
 #include "../framework/CString.h"
 
 struct UnitEntry {
@@ -19,3 +21,7 @@ bool IsUnitName(const CString& text);
 CString UnitCodeFromName(const CString& text);
 // The name of a unit code; a text that is not a code gives the empty text.
 CString UnitNameFromCode(const CString& code);
+// The same for a code as stored (UTF-16), compared in place; null when the
+// text is not a code. The codes and names are ASCII, so a code with any
+// other character names no unit.
+const char* UnitNameOfStoredCode(std::wstring_view code);

@@ -32,6 +32,9 @@
 #define ID_FIND_FOCUS           3103
 #define ID_FIND_NEXT            3104
 #define ID_FIND_PREVIOUS        3105
+#define ID_SELECT_ALL_QUOTAS    3106
+#define ID_CHAPTER_MENU_KEY     3107
+#define ID_CLOSE_WINDOW         3108
 
 // Chapter name and rename dialogs
 #define IDC_CHAPTER_NAME        3003

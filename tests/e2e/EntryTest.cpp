@@ -3,6 +3,7 @@
 // process.
 #include <gtest/gtest.h>
 
+#include "../support/HeldKeys.h"
 #include "Harness.h"
 
 using fixture::Library;
@@ -214,4 +215,24 @@ TEST(Creat, TwoLibrariesInOneProcessAreEachBackedUp) {
     // Each window had a session of its own and let go of its library when it closed.
     EXPECT_TRUE(NobodyHolds(first.Path()));
     EXPECT_TRUE(NobodyHolds(second.Path()));
+}
+
+// Alt+F4 as the keyboard gives it, Alt held, with the focus in the list:
+// the window closes as by the close box, and the library is backed up.
+TEST(Creat, AltF4WithAltHeldClosesTheWindowAndBacksUp) {
+    Library library({{"1.0.0", "土石方工程"}}, {{"1-1", "人工挖土方", "m3", "300", "1.0.0"}});
+    bool message = true;
+    CreatOutcome outcome = OpenAndClose(library, [](Robot& r, HWND window) {
+        robot::HeldKeys keys(r.UiThread());
+        HWND list = ::GetDlgItem(window, ids::kList);
+        r.Focus(window, list);
+        keys.Press(list, VK_F4, robot::HeldKeys::Alt);
+        r.WaitGone(window);  // the hook stays until the key is handled
+    }, &message);
+    EXPECT_EQ(outcome.robotError, "");
+    EXPECT_TRUE(outcome.result);
+    EXPECT_FALSE(message);
+    EXPECT_STREQ(outcome.dir, library.BackupPath());
+    EXPECT_EQ(fixture::IntegrityOf(library.BackupPath()), "ok");
+    EXPECT_EQ(fixture::StoredRowsText(library.BackupPath()), fixture::StoredRowsText(library.Path()));
 }

@@ -2,6 +2,8 @@
 // checked in the list and in the library file.
 #include <gtest/gtest.h>
 
+#include "../support/HeldKeys.h"
+#include "../support/OtherConnection.h"
 #include "QuotaSteps.h"
 
 using fixture::Library;
@@ -45,7 +47,7 @@ TEST(QuotaAdd, NeedsASelectedChapterWithoutSubChapters) {
     EXPECT_EQ(library.FileBytes(), before);
 }
 
-TEST(QuotaAdd, StoresTheItemAndAppendsItToTheListWithTextsVerbatim) {
+TEST(QuotaAdd, StoresTheItemAndShowsItInItsPlaceAloneSelectedWithTextsVerbatim) {
     Library library = TwoChapters();
     std::string list;
     std::vector<int> selected;
@@ -55,19 +57,19 @@ TEST(QuotaAdd, StoresTheItemAndAppendsItToTheListWithTextsVerbatim) {
         r.SelectListRows(main.list, {1});
         r.Click(main.window, ids::kAdd);
         HWND editor = WaitEditor(r);
-        Fill(r, editor, {"10'x", "它's '挖'' 方", "个'", "100m3"});
+        Fill(r, editor, {"1-2'x", "它's '挖'' 方", "个'", "100m3"});
         ConfirmAccepted(r, editor);
         list = ListOutline(main.list);
         selected = SelectedRows(main.list);
         CloseMain(r, main);
     });
     EXPECT_EQ(outcome.robotError, "");
-    EXPECT_EQ(list, "1-1|挖土方|m3|100m3\n1-2|运土方|t|t\n1-3|填土方|kg|kg\n10'x|它's '挖'' 方|个'|100m3\n");
-    EXPECT_EQ(selected, std::vector<int>{1});
+    EXPECT_EQ(list, "1-1|挖土方|m3|100m3\n1-2|运土方|t|t\n1-2'x|它's '挖'' 方|个'|100m3\n1-3|填土方|kg|kg\n");
+    EXPECT_EQ(selected, std::vector<int>{2});
     std::string stored = StoredOutline(library);
-    EXPECT_EQ(stored.substr(stored.find("10'x")), "10'x|它's '挖'' 方|个'|300|1.1.0\n");
+    EXPECT_EQ(stored.substr(stored.find("1-2'x")), "1-2'x|它's '挖'' 方|个'|300|1.1.0\n");
     // The code is written as a number.
-    EXPECT_EQ(library.Count("SELECT count(*) FROM ysdek WHERE denumber = '10''x' AND typeof(unitcode) = 'integer'"), 1);
+    EXPECT_EQ(library.Count("SELECT count(*) FROM ysdek WHERE denumber = '1-2''x' AND typeof(unitcode) = 'integer'"), 1);
 }
 
 TEST(QuotaAdd, RefusesANumberThatAnotherChapterCarries) {
@@ -121,7 +123,7 @@ TEST(QuotaCopy, OpensWithTheTopmostSelectedRowAndIsRefusedUntilTheNumberChanges)
     EXPECT_EQ(outcome.robotError, "");
     EXPECT_EQ(opened, "1-2|运土方|t|t");
     EXPECT_STREQ(refusal.text, "定额编号重复！");
-    EXPECT_EQ(list, "1-1|挖土方|m3|100m3\n1-2|运土方|t|t\n1-3|填土方|kg|kg\n1-2a|运土方 复制|10t|10t\n");
+    EXPECT_EQ(list, "1-1|挖土方|m3|100m3\n1-2|运土方|t|t\n1-2a|运土方 复制|10t|10t\n1-3|填土方|kg|kg\n");
     EXPECT_EQ(library.Count("SELECT count(*) FROM ysdek"), 5);
     EXPECT_EQ(library.Count("SELECT count(*) FROM ysdek WHERE denumber = '1-2a' AND fxname = '运土方 复制' AND danw = '10t'"
                             " AND unitcode = 40 AND sura = '1.1.0'"),
@@ -188,34 +190,124 @@ TEST(QuotaModify, ChangesTheTopmostSelectedRowInPlaceAndRefusesANumberAnotherIte
               "1-1|挖土方|m3|300|1.1.0\n1-2|运土方（改）|吨|400|1.1.0\n1-3|填土方|kg|5|1.1.0\n2-1|砌砖|m2|20|2.0.0\n");
 }
 
-TEST(QuotaDelete, AsksThenDeletesTheTopmostSelectedRowByButtonAndByKey) {
+// One question for all the selected rows, its text telling how many; one
+// row is asked about as before.
+TEST(QuotaDelete, AsksOnceThenDeletesEverySelectedRowByButtonAndByKey) {
     Library library = TwoChapters();
-    Robot::Message question;
+    Robot::Message many, one;
+    bool onlyOneQuestion = false;
     std::string afterButton, afterKey;
     CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
         MainParts main = OpenMain(r);
         SelectChapter(r, main, {"第一章", "第一节"});
-        r.SelectListRows(main.list, {1, 2});
+        r.SelectListRows(main.list, {0, 2});
         r.Click(main.window, ids::kDelete);
-        question = r.Answer(IDOK);
-        r.Sync();
+        many = r.Answer(IDOK);
+        onlyOneQuestion = NoMessageBox(r);
         afterButton = ListOutline(main.list);
         // The Delete key acts on the list's selection wherever the focus is.
         r.SelectListRows(main.list, {0});
         r.PressKey(main.tree, VK_DELETE);
-        r.Answer(IDOK);
+        one = r.Answer(IDOK);
         r.Sync();
         afterKey = ListOutline(main.list);
         CloseMain(r, main);
     });
     EXPECT_EQ(outcome.robotError, "");
-    EXPECT_STREQ(question.text, "确认删除该定额");
-    EXPECT_STREQ(question.caption, "删除");
-    EXPECT_EQ(question.icon, static_cast<UINT>(MB_ICONQUESTION));
-    EXPECT_TRUE(question.hasCancel);
-    EXPECT_EQ(afterButton, "1-1|挖土方|m3|100m3\n1-3|填土方|kg|kg\n");
-    EXPECT_EQ(afterKey, "1-3|填土方|kg|kg\n");
-    EXPECT_EQ(StoredOutline(library), "1-3|填土方|kg|5|1.1.0\n2-1|砌砖|m2|20|2.0.0\n");
+    EXPECT_STREQ(many.text, "确认删除选中的 2 条定额？");
+    EXPECT_STREQ(many.caption, "删除");
+    EXPECT_EQ(many.icon, static_cast<UINT>(MB_ICONQUESTION));
+    EXPECT_TRUE(many.hasCancel);
+    EXPECT_TRUE(onlyOneQuestion);
+    EXPECT_STREQ(one.text, "确认删除该定额");
+    EXPECT_STREQ(one.caption, "删除");
+    EXPECT_EQ(afterButton, "1-2|运土方|t|t\n");
+    EXPECT_EQ(afterKey, "");
+    EXPECT_EQ(StoredOutline(library), "2-1|砌砖|m2|20|2.0.0\n");
+}
+
+// Every row of a chapter, selected with Ctrl+A, goes in one write
+// transaction: when the file refuses one of them none goes, and the list
+// keeps them all; once it accepts, all go.
+TEST(QuotaDelete, EveryRowSelectedByCtrlAGoesInOneWriteTransaction) {
+    Library library({{"1.0.0", "第一章"}, {"2.0.0", "第二章"}});
+    std::vector<std::string> numbers;
+    for (int i = 1; i <= 120; ++i) numbers.push_back("3-" + std::to_string(i));
+    std::vector<fixture::Quota> quotas;
+    for (const std::string& number : numbers) quotas.push_back({number.c_str(), "项", "m", "1", "1.0.0"});
+    quotas.push_back({"4-1", "别章", "m", "1", "2.0.0"});
+    library.AddQuotas(quotas);
+    library.Exec("CREATE TRIGGER refuse BEFORE DELETE ON ysdek WHEN old.denumber = '3-100' "
+                 "BEGIN SELECT RAISE(ABORT, '不能删除'); END");
+    Robot::Message question, failure;
+    int shownAfterFailure = -1, storedAfterFailure = -1, left = -1;
+    CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+        MainParts main = OpenMain(r);
+        robot::HeldKeys keys(r.UiThread());
+        SelectChapter(r, main, {"第一章"});
+        keys.Press(main.list, 'A', robot::HeldKeys::Ctrl);
+        r.WaitUntil([&] { return SelectedRows(main.list).size() == 120; }, "every row selected");
+        r.Click(main.window, ids::kDelete);
+        question = r.Answer(IDOK);
+        failure = r.Answer(IDOK);
+        r.Sync();
+        shownAfterFailure = Robot::ListCount(main.list);
+        storedAfterFailure = static_cast<int>(library.Count("SELECT count(*) FROM ysdek"));
+        library.Exec("DROP TRIGGER refuse");
+        r.Click(main.window, ids::kDelete);
+        r.Answer(IDOK);
+        r.Sync();
+        left = Robot::ListCount(main.list);
+        CloseMain(r, main);
+    });
+    EXPECT_EQ(outcome.robotError, "");
+    EXPECT_STREQ(question.text, "确认删除选中的 120 条定额？");
+    EXPECT_NE(std::string(failure.text).find("不能删除"), std::string::npos);
+    EXPECT_EQ(shownAfterFailure, 120);
+    EXPECT_EQ(storedAfterFailure, 121);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(StoredOutline(library), "4-1|别章|m|1|2.0.0\n");
+}
+
+// Another program deleted one of the selected rows and moved another: the
+// rest are deleted, the two are told once and stay in the list, selected.
+TEST(QuotaDelete, RowsAnotherProgramChangedAreRefusedAndToldWhileTheRestAreDeleted) {
+    Library library({{"1.0.0", "第一章"}, {"2.0.0", "第二章"}},
+                    {{"1-1", "甲", "m", "1", "1.0.0"},
+                     {"1-2", "乙", "m", "1", "1.0.0"},
+                     {"1-3", "丙", "m", "1", "1.0.0"},
+                     {"1-4", "丁", "m", "1", "1.0.0"},
+                     {"1-5", "戊", "m", "1", "1.0.0"}});
+    Robot::Message question, told;
+    bool nothingMore = false;
+    std::string list;
+    std::vector<int> selected;
+    CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+        MainParts main = OpenMain(r);
+        SelectChapter(r, main, {"第一章"});
+        r.SelectListRows(main.list, {0, 1, 2, 3});
+        {
+            fixture::OtherConnection other(library.Path());
+            other.Exec("DELETE FROM ysdek WHERE denumber = '1-2'; UPDATE ysdek SET sura = '2.0.0' WHERE denumber = '1-4'");
+        }
+        r.Click(main.window, ids::kDelete);
+        question = r.Answer(IDOK);
+        told = r.Answer(IDOK);
+        nothingMore = NoMessageBox(r);
+        list = ListOutline(main.list);
+        selected = SelectedRows(main.list);
+        CloseMain(r, main);
+    });
+    EXPECT_EQ(outcome.robotError, "");
+    EXPECT_STREQ(question.text, "确认删除选中的 4 条定额？");
+    EXPECT_STREQ(told.text, "该定额已被其他程序删除或修改，请重新打开定额库。");
+    EXPECT_STREQ(told.caption, "提示");
+    EXPECT_EQ(told.icon, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_TRUE(nothingMore);
+    EXPECT_EQ(list, "1-2|乙|m|m\n1-4|丁|m|m\n1-5|戊|m|m\n");
+    EXPECT_EQ(selected, (std::vector<int>{0, 1}));
+    // 1-1 and 1-3 are gone; 1-4 is where the other program put it.
+    EXPECT_EQ(StoredOutline(library), "1-4|丁|m|1|2.0.0\n1-5|戊|m|1|1.0.0\n");
 }
 
 // Cancelling anywhere, also after refused attempts, changes nothing.

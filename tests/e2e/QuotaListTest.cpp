@@ -55,9 +55,9 @@ TEST(QuotaList, ALeafShowsItsRowsWithoutTheOnesHoldingNull) {
     });
     EXPECT_EQ(outcome.robotError, "");
     EXPECT_EQ(leaf,
+              "|空编号|个|m\n"
               "1-1|挖土方|m3|100m3\n"
               "1-5|||t\n"
-              "|空编号|个|m\n"
               "1-6|运土'方|10'x|10No.\n");
     EXPECT_EQ(chapterWithSection, "");
     EXPECT_EQ(emptyLeaf, "");
@@ -84,8 +84,16 @@ TEST(QuotaList, EveryCatalogueCodeShowsItsNameAndOtherCodesShowNothing) {
     });
     EXPECT_EQ(outcome.robotError, "");
     ASSERT_EQ(rows.size(), static_cast<size_t>(kUnitCount + 5));
-    for (int i = 0; i < kUnitCount; ++i) EXPECT_STREQ(rows[i][3], kUnits[i].name) << kUnits[i].code;
-    for (size_t i = kUnitCount; i < rows.size(); ++i) EXPECT_STREQ(rows[i][3], "") << rows[i][0].GetString();
+    // Rows in natural order of their numbers: C0 ... C20 stand together.
+    size_t first = 0;
+    while (first < rows.size() && rows[first][0] != "C0") ++first;
+    ASSERT_LE(first + kUnitCount, rows.size());
+    for (int i = 0; i < kUnitCount; ++i) {
+        EXPECT_STREQ(rows[first + i][0], numbers[i].c_str());
+        EXPECT_STREQ(rows[first + i][3], kUnits[i].name) << kUnits[i].code;
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (i < first || i >= first + kUnitCount) EXPECT_STREQ(rows[i][3], "") << rows[i][0].GetString();
 }
 
 // A caller's buffer too short for a cell gets as much of it as fits in whole

@@ -165,7 +165,7 @@ TEST(QuotaDeleteScope, RemovesOnlyTheSelectedRow) {
         CloseMain(r, main);
     });
     EXPECT_EQ(outcome.robotError, "");
-    EXPECT_EQ(list, "7-2|留下|m|m\n7-1|第一章的又一条|m|m\n");
+    EXPECT_EQ(list, "7-1|第一章的又一条|m|m\n7-2|留下|m|m\n");
     EXPECT_EQ(StoredOutline(library), "7-1|第二章的|m|1|2.0.0\n7-2|留下|m|1|1.0.0\n7-1|第一章的又一条|m|1|1.0.0\n");
 }
 

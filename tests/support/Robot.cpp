@@ -390,6 +390,54 @@ void Robot::SelectListRows(HWND list, const std::vector<int>& rows) const {
     }
 }
 
+bool Robot::ListRowInView(HWND list, int row) {
+    RECT rect = {};
+    rect.left = LVIR_BOUNDS;
+    if (!::SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect))) return false;
+    RECT client = {}, header = {};
+    ::GetClientRect(list, &client);
+    HWND headerWindow = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+    if (headerWindow && ::IsWindowVisible(headerWindow)) ::GetWindowRect(headerWindow, &header);
+    int top = client.top + (header.bottom - header.top);
+    return rect.top >= top && rect.bottom <= client.bottom;
+}
+
+void Robot::ClickListHeader(HWND list, int column) const {
+    HWND header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+    RECT rect = {};
+    if (!::SendMessageA(header, HDM_GETITEMRECT, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&rect)))
+        TimedOut("a header item");
+    LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ::PostMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageA(header, WM_LBUTTONUP, 0, at);
+}
+
+void Robot::DoubleClickListAt(HWND list, POINT client) const {
+    LPARAM at = MAKELPARAM(client.x, client.y);
+    ::PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    ::PostMessageA(list, WM_LBUTTONUP, 0, at);
+}
+
+void Robot::DoubleClickListRow(HWND list, int row) const {
+    ::SendMessageA(list, LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+    RECT rect = {};
+    rect.left = LVIR_LABEL;
+    if (!::SendMessageA(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect))) TimedOut("a list row");
+    DoubleClickListAt(list, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
+HWND Robot::FocusedWindow() const {
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
+    ::GetGUIThreadInfo(m_uiThread, &gui);
+    return gui.hwndFocus;
+}
+
+void Robot::Focus(HWND dialog, HWND control) const {
+    ::PostMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+    WaitUntil([&] { return FocusedWindow() == control; }, "the focus on the control");
+}
+
 std::string RunWithRobot(const std::function<void()>& call, const std::function<void(Robot&)>& script, int overallTimeoutMs) {
     DWORD ui = ::GetCurrentThreadId();
     std::string failure;

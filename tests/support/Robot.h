@@ -113,6 +113,18 @@ public:
     static CString ListText(HWND list, int row, int column);
     static std::vector<std::vector<CString>> ListRows(HWND list);
     void SelectListRows(HWND list, const std::vector<int>& rows) const;
+    static int FocusedListRow(HWND list) { return static_cast<int>(::SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED)); }
+    // True when the whole row lies inside the list's client area, below the header.
+    static bool ListRowInView(HWND list, int row);
+    // A click on the column's header item (button down and up at its middle).
+    void ClickListHeader(HWND list, int column) const;
+    // A double-click at a client point of the list, or on the row's first cell.
+    void DoubleClickListAt(HWND list, POINT client) const;
+    void DoubleClickListRow(HWND list, int row) const;
+
+    // Moves the focus to a control of the dialog as Tab would, and waits for it.
+    void Focus(HWND dialog, HWND control) const;
+    HWND FocusedWindow() const;
 
     DWORD UiThread() const { return m_uiThread; }
 

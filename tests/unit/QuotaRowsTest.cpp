@@ -107,3 +107,33 @@ TEST(QuotaRows, ReplacingAndRemovingTouchOnlyTheirOwnFieldsAndRows) {
     rows.Append(typed);
     EXPECT_EQ(Of(rows.Field(0, QuotaRow::UnitCode)), L"1");
 }
+
+// Rows moved, reordered or removed keep their keys and texts together.
+TEST(QuotaRows, MovedReorderedAndRemovedRowsKeepTheirTexts) {
+    CQuotaRows rows;
+    for (int i = 0; i < 6; ++i) {
+        std::wstring number = L"N" + std::to_wstring(i);
+        const std::wstring_view fields[CQuotaRows::kFieldCount] = {number, L"名", L"m", L"1"};
+        rows.Append(i, fields);
+    }
+    auto keys = [&] {
+        std::wstring out;
+        for (size_t row = 0; row < rows.size(); ++row) {
+            EXPECT_EQ(Of(rows.Field(row, QuotaRow::Number)), L"N" + std::to_wstring(rows.Key(row)));
+            out += std::to_wstring(rows.Key(row));
+        }
+        return out;
+    };
+    rows.Move(4, 1);
+    EXPECT_EQ(keys(), L"041235");
+    rows.Move(0, 5);
+    EXPECT_EQ(keys(), L"412350");
+    rows.Move(2, 2);
+    EXPECT_EQ(keys(), L"412350");
+    rows.Reorder({5, 4, 3, 2, 1, 0});
+    EXPECT_EQ(keys(), L"053214");
+    rows.Remove(std::vector<size_t>{0, 2, 5});
+    EXPECT_EQ(keys(), L"521");
+    rows.Remove(std::vector<size_t>{});
+    EXPECT_EQ(keys(), L"521");
+}
