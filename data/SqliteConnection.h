@@ -54,6 +54,10 @@ public:
     // the reason noted (code kFileNoLongerAtPath).
     bool IsStillSameFile();
 
+    // How long statements wait for another program that holds the file
+    // (kBusyTimeoutMs unless changed).
+    void SetBusyTimeout(int ms);
+
     bool InTransaction() const;
     int SavepointDepth() const { return m_nSavepointDepth; }
     int EnterSavepoint() { return ++m_nSavepointDepth; }

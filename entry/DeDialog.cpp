@@ -24,6 +24,8 @@ const MessageRoute<CDeDialog> CDeDialog::s_routes[] = {
     CommandRoute(ID_ENTER_KEY, &CDeDialog::OnEnterKey),
     CommandRoute(ID_DELETE_SELECTION, &CDeDialog::OnDeleteSelection),
     SizeRoute(&CDeDialog::OnSize),
+    ObserveRoute(WM_ACTIVATE, &CDeDialog::OnActivate),
+    ObserveRoute(WM_TIMER, &CDeDialog::OnTimer),
 };
 
 // Every key of the window and the command it runs, wherever the focus is in it.
@@ -43,7 +45,8 @@ CDeDialog::CDeDialog(const CString& path, const CString& dir, CWnd* parent)
       m_chapters(m_tree),
       m_quotas(m_list),
       m_chapterCommands(*this, m_chapters, m_database, *this),
-      m_quotaCommands(*this, m_quotas, m_database, *this) {
+      m_quotaCommands(*this, m_quotas, m_database, *this),
+      m_refresh(*this, m_database, m_chapters, m_quotas, m_quotaCommands) {
     if (HMODULE module = ::GetModuleHandleA("Quarnvale.dll"))
         AfxSetResourceHandle(module);
 }
@@ -58,7 +61,10 @@ BOOL CDeDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     std::vector<ChapterRow> rows;
     // A library that cannot be read shows an empty tree.
-    if (m_database.Open(m_strPath)) CChapterStore(m_database).LoadRows(rows);
+    if (m_database.Open(m_strPath)) {
+        m_refresh.Start();  // before the read: what others store meanwhile is seen at the first check
+        CChapterStore(m_database).LoadRows(rows);
+    }
     m_chapters.Load(std::move(rows));
     m_quotas.InitColumns();
     RECT client;
@@ -130,6 +136,7 @@ bool CDeDialog::ShownChapterHasSubChapters() const {
 
 void CDeDialog::OnTvnSelchangedTree(NMHDR*, LRESULT* result) {
     *result = 0;
+    if (m_refresh.Reloading()) return;  // the reload shows the list itself
     m_quotaCommands.ShowChapter(ShownChapter(), ShownChapterHasSubChapters());
 }
 void CDeDialog::OnLvnGetdispinfoList(NMHDR* header, LRESULT* result) { m_quotas.OnGetDispInfo(header, result); }
@@ -137,6 +144,10 @@ void CDeDialog::OnAddQuota() { m_quotaCommands.Add(ShownChapter(), ShownChapterH
 void CDeDialog::OnCopyQuota() { m_quotaCommands.Copy(ShownChapter()); }
 void CDeDialog::OnDeleteQuota() { m_quotaCommands.Delete(ShownChapter()); }
 void CDeDialog::OnModifyQuota() { m_quotaCommands.Modify(ShownChapter()); }
+
+// Changes made by others
+void CDeDialog::OnActivate(WPARAM wParam, LPARAM) { m_refresh.OnActivate(LOWORD(wParam)); }
+void CDeDialog::OnTimer(WPARAM wParam, LPARAM) { m_refresh.OnTimer(wParam); }
 
 // Window layout
 void CDeDialog::OnSize(UINT type, int cx, int cy) {

@@ -16,6 +16,7 @@
 #include "../quotas/DeListCtrl.h"
 #include "../quotas/QuotaCommands.h"
 #include "../quotas/QuotaView.h"
+#include "LibraryRefresh.h"
 #include "WindowLayout.h"
 
 class CDeDialog : public CDialog, private IUserMessages {
@@ -60,6 +61,10 @@ private:
     const ChapterRef* ShownChapter();
     bool ShownChapterHasSubChapters() const;
 
+    // Changes made by others
+    void OnActivate(WPARAM wParam, LPARAM lParam);
+    void OnTimer(WPARAM wParam, LPARAM lParam);
+
     // Messages of the commands, owned by this window.
     int Show(const char* text, const char* caption, UINT type) override;
     void ShowDatabaseFailure(const CString& reason, int code) override;
@@ -82,4 +87,5 @@ private:
     CQuotaCommands m_quotaCommands;
     CWindowLayout m_layout;
     ChapterRef m_shownChapter;
+    CLibraryRefresh m_refresh;
 };

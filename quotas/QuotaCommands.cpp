@@ -26,8 +26,15 @@ void CQuotaCommands::ShowFailure() { m_messages.ShowDatabaseFailure(m_database.L
 void CQuotaCommands::ShowChapter(const ChapterRef* chapter, bool hasSubChapters) {
     CQuotaRows rows;
     // A read that fails shows what it read so far, as an empty list at worst.
-    if (chapter && !hasSubChapters) CQuotaStore(m_database).LoadChapter(chapter->code, rows);
+    ReadChapter(chapter, hasSubChapters, rows);
     m_view.Show(std::move(rows));
+}
+
+bool CQuotaCommands::ReadChapter(const ChapterRef* chapter, bool hasSubChapters, CQuotaRows& rows) {
+    rows.Clear();
+    // Only a chapter without sub-chapters holds quota rows.
+    if (!chapter || hasSubChapters) return true;
+    return CQuotaStore(m_database).LoadChapter(chapter->code, rows);
 }
 
 // Checks 1 to 4 of the fields, then that the library can hold every text as

@@ -15,6 +15,11 @@ public:
     void InitColumns() { m_list.InitColumns(); }
     // Replaces every row; nothing is selected afterwards.
     void Show(CQuotaRows rows);
+    // The same for the chapter shown, read again: the selected and focused
+    // rows and the row at the top stay where they are still there
+    // (CQuotaListPlace); false, with the list untouched, when the rows are
+    // those it shows already.
+    bool ShowKeepingPlace(CQuotaRows rows);
     void Clear() { Show(CQuotaRows()); }
 
     // The topmost selected row, -1 when none is.
@@ -35,6 +40,8 @@ public:
     void OnGetDispInfo(NMHDR* header, LRESULT* result);
 
 private:
+    void Refill(CQuotaRows rows);
+    bool ShowsAlready(const CQuotaRows& rows) const;
     bool Holds(int index) const { return index >= 0 && static_cast<size_t>(index) < m_rows.size(); }
     struct Cell {
         std::wstring_view stored;
