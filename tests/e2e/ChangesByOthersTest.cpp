@@ -193,3 +193,187 @@ TEST(ChangesByOthers, AChangeOfAnotherConnectionAppearsInPlace) {
         EXPECT_EQ(selected, std::vector<std::string>(c.selectedNumbers.begin(), c.selectedNumbers.end()));
     }
 }
+
+// While a dialog, message box or menu of the window is open, the command
+// behind it still holds the tree's items and the list's rows: nothing is
+// reloaded then. The check after it has closed shows the change.
+TEST(ChangesByOthers, NothingIsReloadedWhileADialogOrMenuOfTheWindowIsOpen) {
+    struct Case {
+        const char* what;
+        std::function<void(Robot&, const MainParts&)> open;  // leaves it open
+        std::function<void(Robot&, const MainParts&)> close;
+    };
+    auto cancelDialog = [](const char* caption) {
+        return [caption](Robot& r, const MainParts&) {
+            HWND dialog = r.WaitWindow(caption);
+            r.Click(dialog, IDCANCEL);
+            r.WaitGone(dialog);
+        };
+    };
+    const Case cases[] = {
+        {"the quota edit dialog", [](Robot& r, const MainParts& m) { r.Click(m.window, ids::kAdd); WaitEditor(r); },
+         cancelDialog("定额编辑")},
+        {"the chapter name dialog", [](Robot& r, const MainParts& m) { r.PressKey(m.tree, VK_F2); r.WaitWindow("修改章节"); },
+         cancelDialog("修改章节")},
+        {"a message box",
+         [](Robot& r, const MainParts& m) { r.SelectListRows(m.list, {0}); r.Click(m.window, ids::kDelete); r.WaitMessageBox(); },
+         [](Robot& r, const MainParts&) { r.Answer(IDCANCEL); }},
+        {"the tree's menu",
+         [](Robot& r, const MainParts& m) { r.RightClick(m.tree, steps::Item(m.tree, {"第一章"})); r.WaitPopupMenu(); },
+         [](Robot& r, const MainParts&) { r.DismissMenu(r.WaitPopupMenu()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Library library({{"1.0.0", "第一章"}}, {{"1-1", "土方", "m3", "2", "1.0.0"}});
+        bool shownWhileOpen = true, shownAfter = false;
+        std::string list;
+        CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+            MainParts main = OpenMain(r);
+            SelectChapter(r, main, {"第一章"});
+            c.open(r, main);
+            library.Exec("INSERT INTO [index](sura, suraname) VALUES('2.0.0', '他加的章');"
+                         "INSERT INTO ysdek(denumber, fxname, danw, unitcode, sura) VALUES('1-2', '他加的项', 'm', 1, '1.0.0')");
+            auto otherShown = [&] { return Robot::FindTreeItem(main.tree, {"他加的章"}) != nullptr || Robot::ListCount(main.list) != 1; };
+            shownWhileOpen = Within(r, otherShown, kShownWithinMs);
+            c.close(r, main);
+            shownAfter = Within(r, [&] { return Robot::FindTreeItem(main.tree, {"他加的章"}) && Robot::ListCount(main.list) == 2; },
+                                kShownWithinMs);
+            list = ListOutline(main.list);
+            CloseMain(r, main);
+        });
+        EXPECT_EQ(outcome.robotError, "");
+        EXPECT_FALSE(shownWhileOpen);
+        EXPECT_TRUE(shownAfter);
+        EXPECT_EQ(list, "1-1|土方|m3|m2\n1-2|他加的项|m|m\n");
+    }
+}
+
+// The window's own changes are shown by the commands that made them: they
+// move no change marker of its own, so the tree is not built again (its
+// items stay the same) and the selections stay where the user left them.
+TEST(ChangesByOthers, TheWindowsOwnChangesReloadNothing) {
+    Library library({{"1.0.0", "第一章"}, {"2.0.0", "第二章"}}, {{"1-1", "土方", "m3", "2", "1.0.0"}});
+    HTREEITEM chosen = nullptr, chosenAfter = nullptr;
+    bool reloaded = true;
+    std::vector<int> selectedRows;
+    std::string list;
+    CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+        MainParts main = OpenMain(r);
+        steps::Add(r, main.tree, {"第二章"}, ids::kMenuAddChapter, "第三章");
+        SelectChapter(r, main, {"第一章"});
+        chosen = Robot::TreeNext(main.tree, nullptr, TVGN_CARET);
+        r.Click(main.window, ids::kAdd);
+        HWND editor = WaitEditor(r);
+        Fill(r, editor, {"1-2", "石方", "m3", "m3"});
+        ConfirmAccepted(r, editor);
+        r.SelectListRows(main.list, {0});
+        r.Click(main.window, ids::kModify);
+        editor = WaitEditor(r);
+        r.SetItemText(editor, ids::kName, "改过的土方");
+        ConfirmAccepted(r, editor);
+        // A reload would build the tree anew, with new items.
+        reloaded = Within(r, [&] { return Robot::FindTreeItem(main.tree, {"第一章"}) != chosen || SelectedRows(main.list).empty(); },
+                          kShownWithinMs);
+        chosenAfter = Robot::TreeNext(main.tree, nullptr, TVGN_CARET);
+        selectedRows = SelectedRows(main.list);
+        list = ListOutline(main.list);
+        CloseMain(r, main);
+    });
+    EXPECT_EQ(outcome.robotError, "");
+    EXPECT_FALSE(reloaded);
+    EXPECT_EQ(chosenAfter, chosen);
+    EXPECT_EQ(selectedRows, std::vector<int>{0});
+    EXPECT_EQ(list, "1-1|改过的土方|m3|m2\n1-2|石方|m3|m3\n");
+    EXPECT_EQ(StoredOutline(library), "1-1|改过的土方|m3|2|1.0.0\n1-2|石方|m3|3|1.0.0\n");
+}
+
+// A reload that cannot read the file keeps what the window shows, whole,
+// tells nothing and keeps the window answering; once the file can be read
+// again, the change is shown.
+TEST(ChangesByOthers, AReadThatFailsKeepsWhatIsShownUntilTheFileCanBeReadAgain) {
+    struct Case {
+        const char* what;
+        const char* breaks;  // by the other program, which keeps its connection open
+        const char* mends;
+    };
+    const Case cases[] = {
+        {"another program holds the file while it writes",
+         "BEGIN EXCLUSIVE; INSERT INTO [index](sura, suraname) VALUES('3.0.0', '第三章')", "COMMIT"},
+        {"the chapter table cannot be read", "ALTER TABLE [index] RENAME TO hidden",
+         "ALTER TABLE hidden RENAME TO [index]; INSERT INTO [index](sura, suraname) VALUES('3.0.0', '第三章')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Library library({{"1.0.0", "第一章"}, {"1.1.0", "第一节"}, {"2.0.0", "第二章"}}, {{"1-1", "土方", "m3", "2", "1.1.0"}});
+        std::string outlineBefore, listBefore, listAfter;
+        bool changedWhileBroken = true, answering = true, told = true, shownAfter = false;
+        CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+            MainParts main = OpenMain(r);
+            SelectChapter(r, main, {"第一章", "第一节"});
+            outlineBefore = Robot::TreeOutline(main.tree);
+            listBefore = ListOutline(main.list);
+            fixture::OtherConnection other(library.Path());
+            other.Exec(c.breaks);
+            // Each poll is a message the window must answer at once.
+            changedWhileBroken = Within(r, [&] {
+                DWORD_PTR ignored = 0;
+                if (!::SendMessageTimeoutA(main.window, WM_NULL, 0, 0, SMTO_BLOCK, 500, &ignored)) answering = false;
+                return Robot::TreeOutline(main.tree) != outlineBefore || ListOutline(main.list) != listBefore ||
+                       steps::SelectedLabel(main.tree) != "第一节";
+            }, kShownWithinMs);
+            told = !NoMessageBox(r);
+            other.Exec(c.mends);
+            shownAfter = Within(r, [&] { return Robot::FindTreeItem(main.tree, {"第三章"}) != nullptr; }, kShownWithinMs);
+            listAfter = ListOutline(main.list);
+            CloseMain(r, main);
+        });
+        EXPECT_EQ(outcome.robotError, "");
+        EXPECT_FALSE(changedWhileBroken);
+        EXPECT_TRUE(answering);
+        EXPECT_FALSE(told);
+        EXPECT_TRUE(shownAfter);
+        EXPECT_EQ(listAfter, listBefore);
+    }
+}
+
+// Two host programs on one library, as two users at two windows: an item
+// one of them adds appears in the other's list by itself once that window
+// is the active one, within two checks, without a click on its tree.
+TEST(ChangesByOthers, AnItemAddedInAnotherWindowAppearsInTheList) {
+    Library library({{"1.0.0", "第一章"}}, {{"1-1", "土方", "m3", "2", "1.0.0"}});
+    host_window::RunningHost a(library), b(library);
+    host_window::HostWindow& shown = a.Window();
+    host_window::HostWindow& adding = b.Window();
+    std::string failure;
+    CString appeared;
+    bool inTime = false;
+    try {
+        for (host_window::HostWindow* window : {&shown, &adding})
+            window->Robot().SelectTreeItem(window->Tree(), window->ItemAt({0}));
+        robot::RemoteRobot& remote = adding.Robot();
+        remote.Click(adding.Window(), host_window::kAddQuota);
+        HWND editor = remote.WaitWindow("定额编辑");
+        remote.SetItemText(editor, ids::kNumber, "1-2");
+        remote.SetItemText(editor, ids::kName, "乙加的");
+        remote.SetItemText(editor, ids::kUnit, "m");
+        remote.SetItemText(editor, ids::kCalcUnit, "m");
+        remote.Click(editor, IDOK);
+        remote.WaitGone(editor);
+        remote.WaitUntil([&] { return remote.ListCount(adding.List()) == 2; }, "the item in the adding window");
+        // The user turns to the other window.
+        ::SetForegroundWindow(shown.Window());
+        DWORD start = ::GetTickCount();
+        shown.Robot().WaitUntil([&] { return shown.Robot().ListCount(shown.List()) == 2; }, "the item in the other window",
+                                kShownWithinMs + 1000);
+        inTime = ::GetTickCount() - start <= static_cast<DWORD>(kShownWithinMs);
+        appeared = shown.Robot().ListText(shown.List(), 1, 1);
+        a.Close();
+        b.Close();
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    EXPECT_EQ(failure, "");
+    EXPECT_TRUE(inTime);
+    EXPECT_STREQ(appeared, "乙加的");
+    EXPECT_EQ(StoredOutline(library), "1-1|土方|m3|2|1.0.0\n1-2|乙加的|m|1|1.0.0\n");
+}
