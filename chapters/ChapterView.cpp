@@ -1,6 +1,8 @@
 #include "ChapterView.h"
 
 #include "ChapterOutline.h"
+#include "ChapterRowsDigest.h"
+#include "ChapterTreePlace.h"
 
 const CRuntimeClass CDeTreeCtl::classCDeTreeCtl = {"CDeTreeCtl", &CTreeCtrl::classCTreeCtrl};
 
@@ -17,6 +19,23 @@ HTREEITEM CChapterView::Insert(const CString& name, HTREEITEM parent, size_t ent
 
 void CChapterView::Load(std::vector<ChapterRow> rows) {
     m_tree.SetRedraw(FALSE);
+    Fill(std::move(rows));
+    m_tree.SetRedraw(TRUE);
+}
+
+bool CChapterView::Reload(std::vector<ChapterRow> rows) {
+    if (m_showsLoadedRows && ChapterRowsDigest(rows) == m_loadedDigest) return false;
+    m_tree.SetRedraw(FALSE);
+    CChapterTreePlace place = CChapterTreePlace::Capture(*this);
+    Fill(std::move(rows));
+    place.Restore(*this);
+    m_tree.SetRedraw(TRUE);
+    return true;
+}
+
+void CChapterView::Fill(std::vector<ChapterRow> rows) {
+    m_loadedDigest = ChapterRowsDigest(rows);
+    m_showsLoadedRows = true;
     m_tree.DeleteAllItems();
     std::vector<OutlineEntry> outline = PlaceChapterRows(rows);
     m_entries.clear();
@@ -34,7 +53,6 @@ void CChapterView::Load(std::vector<ChapterRow> rows) {
         HTREEITEM parent = entry.parent < 0 ? TVI_ROOT : m_entries[static_cast<size_t>(entry.parent)].item;
         m_entries[static_cast<size_t>(index)].item = Insert(ShownName(row), parent, static_cast<size_t>(index));
     }
-    m_tree.SetRedraw(TRUE);
 }
 
 const ChapterEntry* CChapterView::EntryOf(HTREEITEM item) const {
@@ -60,6 +78,7 @@ HTREEITEM CChapterView::ParentOrRoot(HTREEITEM item) const {
 }
 
 HTREEITEM CChapterView::Add(const CString& name, HTREEITEM parent, long long key, const CString& code) {
+    m_showsLoadedRows = false;
     size_t index = m_entries.size();
     m_entries.push_back(ChapterEntry{key, code, nullptr, false});
     HTREEITEM item = Insert(name, parent, index);
@@ -68,6 +87,7 @@ HTREEITEM CChapterView::Add(const CString& name, HTREEITEM parent, long long key
 }
 
 void CChapterView::Relabel(HTREEITEM item, const CString& name) {
+    m_showsLoadedRows = false;
     m_tree.SetItemText(item, name);
     size_t index = static_cast<size_t>(m_tree.GetItemData(item));
     if (index < m_entries.size()) m_entries[index].nameLossy = false;

@@ -4,6 +4,7 @@
 // items were added), and the entry holds the row key and the code of the
 // chapter row behind it. Entries are only appended, so a value never
 // changes meaning until the next load; a value without an entry is refused.
+#include <cstdint>
 #include <vector>
 
 #include "../data/ChapterRow.h"
@@ -29,8 +30,14 @@ public:
     // Fills the tree from the stored rows: placed and sorted in memory,
     // inserted breadth first in final order with redrawing off.
     void Load(std::vector<ChapterRow> rows);
+    // The same for rows read again while the window is open, keeping the
+    // expanded chapters, the selection and the scroll position where their
+    // chapters are still there (CChapterTreePlace); false, with the tree
+    // untouched, when the rows are those it shows already.
+    bool Reload(std::vector<ChapterRow> rows);
 
     CDeTreeCtl& Tree() { return m_tree; }
+    const CDeTreeCtl& Tree() const { return m_tree; }
     HTREEITEM Selected() const { return m_tree.GetSelectedItem(); }
     // The middle of the selected item's label on the screen, scrolled into
     // view first; on an empty tree its top-left corner. False when items
@@ -56,11 +63,19 @@ public:
     // expanded or sorted.
     HTREEITEM Add(const CString& name, HTREEITEM parent, long long key, const CString& code);
     void Relabel(HTREEITEM item, const CString& name);
-    void Remove(HTREEITEM item) { m_tree.DeleteItem(item); }
+    void Remove(HTREEITEM item) {
+        m_showsLoadedRows = false;
+        m_tree.DeleteItem(item);
+    }
 
 private:
     HTREEITEM Insert(const CString& name, HTREEITEM parent, size_t entry);
+    void Fill(std::vector<ChapterRow> rows);
 
     CDeTreeCtl& m_tree;
     std::vector<ChapterEntry> m_entries;
+    // The digest of the rows loaded, while the tree shows nothing else:
+    // the window's own changes to it forget the digest.
+    uint64_t m_loadedDigest = 0;
+    bool m_showsLoadedRows = false;
 };

@@ -54,6 +54,8 @@ std::string SqliteFileName(const CString& path) { return Utf8FromWide(path.ToUtf
 
 CSqliteConnection::CSqliteConnection(sqlite3* db) : m_db(db) {}
 
+void CSqliteConnection::SetBusyTimeout(int ms) { sqlite3_busy_timeout(m_db.get(), ms); }
+
 std::unique_ptr<CSqliteConnection> CSqliteConnection::Open(const CString& path, CString& error) {
     std::wstring widePath = path.ToUtf16();
     sqlite3* raw = nullptr;

@@ -60,6 +60,10 @@ public:
     // after its own change has ended, committed or rolled back.
     void NoteFileSeen();
 
+    // How long statements wait for another program that holds the file
+    // (kBusyTimeoutMs unless changed).
+    void SetBusyTimeout(int ms);
+
     bool InTransaction() const;
 
 private:

@@ -33,6 +33,8 @@ const MessageRoute<CDeDialog> CDeDialog::s_routes[] = {
     CommandRoute(ID_CHAPTER_MENU_KEY, &CDeDialog::OnChapterMenuKey),
     CommandRoute(ID_CLOSE_WINDOW, &CDeDialog::OnCloseWindow),
     SizeRoute(&CDeDialog::OnSize),
+    ObserveRoute(WM_ACTIVATE, &CDeDialog::OnActivate),
+    ObserveRoute(WM_TIMER, &CDeDialog::OnTimer),
 };
 
 // Every key of the window and the command it runs, wherever the focus is in it.
@@ -61,7 +63,8 @@ CDeDialog::CDeDialog(const CString& path, const CString& dir, CWnd* parent)
       m_quotas(m_list),
       m_chapterCommands(*this, m_chapters, m_database, *this),
       m_quotaCommands(*this, m_quotas, m_database, *this),
-      m_find(m_chapters, m_quotas, m_database, *this) {
+      m_find(m_chapters, m_quotas, m_database, *this),
+      m_refresh(*this, m_database, m_chapters, m_quotas, m_quotaCommands) {
     if (HMODULE module = ::GetModuleHandleA("Quarnvale.dll"))
         AfxSetResourceHandle(module);
 }
@@ -80,7 +83,9 @@ BOOL CDeDialog::OnInitDialog() {
     // A library that cannot be read whole is told, and the window does not
     // open: part of a tree, or none, would pass for the whole library, and an
     // empty one invites a first chapter over chapters that are there.
-    if (!m_database.Open(m_strPath) || !CChapterStore(m_database).LoadRows(rows)) {
+    bool opened = m_database.Open(m_strPath);
+    if (opened) m_refresh.Start();  // before the read: what others store meanwhile is seen at the first check
+    if (!opened || !CChapterStore(m_database).LoadRows(rows)) {
         ShowDatabaseFailure(m_database.LastError(), m_database.LastErrorCode());
         // Gone before it is ever shown: the modal run reports that no window
         // could be made.
@@ -206,6 +211,7 @@ bool CDeDialog::ShownChapterHasSubChapters() const {
 
 void CDeDialog::OnTvnSelchangedTree(NMHDR*, LRESULT* result) {
     *result = 0;
+    if (m_refresh.Reloading()) return;  // the reload shows the list itself
     m_quotaCommands.ShowChapter(ShownChapter(), ShownChapterHasSubChapters());
 }
 void CDeDialog::OnLvnGetdispinfoList(NMHDR* header, LRESULT* result) { m_quotas.OnGetDispInfo(header, result); }
@@ -219,6 +225,10 @@ void CDeDialog::OnAddQuota() { m_quotaCommands.Add(ShownChapter(), ShownChapterH
 void CDeDialog::OnCopyQuota() { m_quotaCommands.Copy(ShownChapter()); }
 void CDeDialog::OnDeleteQuota() { m_quotaCommands.Delete(ShownChapter()); }
 void CDeDialog::OnModifyQuota() { m_quotaCommands.Modify(ShownChapter()); }
+
+// Changes made by others
+void CDeDialog::OnActivate(WPARAM wParam, LPARAM) { m_refresh.OnActivate(LOWORD(wParam)); }
+void CDeDialog::OnTimer(WPARAM wParam, LPARAM) { m_refresh.OnTimer(wParam); }
 
 // Window layout
 void CDeDialog::OnSize(UINT type, int cx, int cy) {

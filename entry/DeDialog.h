@@ -18,6 +18,7 @@
 #include "../quotas/QuotaCommands.h"
 #include "../quotas/QuotaView.h"
 #include "FindBar.h"
+#include "LibraryRefresh.h"
 #include "WindowLayout.h"
 
 class CDeDialog : public CDialog, private IUserMessages {
@@ -75,6 +76,10 @@ private:
     const ChapterRef* ShownChapter();
     bool ShownChapterHasSubChapters() const;
 
+    // Changes made by others
+    void OnActivate(WPARAM wParam, LPARAM lParam);
+    void OnTimer(WPARAM wParam, LPARAM lParam);
+
     // Messages of the commands, owned by this window.
     int Show(const char* text, const char* caption, UINT type) override;
     void ShowDatabaseFailure(const CString& reason, int code) override;
@@ -98,4 +103,5 @@ private:
     CFindBar m_find;
     CWindowLayout m_layout;
     ChapterRef m_shownChapter;
+    CLibraryRefresh m_refresh;
 };

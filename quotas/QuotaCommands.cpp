@@ -29,10 +29,17 @@ void CQuotaCommands::ShowChapter(const ChapterRef* chapter, bool hasSubChapters)
     CQuotaRows rows;
     // A read that fails midway is told, and shows nothing rather than part
     // of the chapter as if it were all of it.
-    bool read = !chapter || hasSubChapters || CQuotaStore(m_database).LoadChapter(chapter->code, rows);
+    bool read = ReadChapter(chapter, hasSubChapters, rows);
     if (!read) rows.Clear();
     m_view.Show(std::move(rows));
     if (!read) ShowFailure();
+}
+
+bool CQuotaCommands::ReadChapter(const ChapterRef* chapter, bool hasSubChapters, CQuotaRows& rows) {
+    rows.Clear();
+    // Only a chapter without sub-chapters holds quota rows.
+    if (!chapter || hasSubChapters) return true;
+    return CQuotaStore(m_database).LoadChapter(chapter->code, rows);
 }
 
 // Checks 1 to 4 of the fields, then that the library can hold every text as

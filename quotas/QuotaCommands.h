@@ -19,6 +19,9 @@ public:
     // `chapter` is the chapter selected in the tree, null when none is.
     // Only a chapter without sub-chapters shows rows.
     void ShowChapter(const ChapterRef* chapter, bool hasSubChapters);
+    // The rows the list shows for that chapter; false when the read failed,
+    // with what was read so far in `rows`.
+    bool ReadChapter(const ChapterRef* chapter, bool hasSubChapters, CQuotaRows& rows);
     void Add(const ChapterRef* chapter, bool hasSubChapters);
     void Copy(const ChapterRef* chapter);
     void Modify(const ChapterRef* chapter);

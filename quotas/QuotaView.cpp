@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "QuotaListPlace.h"
 #include "UnitCatalogue.h"
 
 namespace {
@@ -25,12 +26,37 @@ void CQuotaView::InitColumns() {
 }
 
 void CQuotaView::Show(CQuotaRows rows) {
-    m_rows = std::move(rows);
-    m_order.Sort(m_rows);
+    m_order.Sort(rows);
     m_list.SetRedraw(FALSE);
+    Refill(std::move(rows));
+    m_list.SetRedraw(TRUE);
+}
+
+bool CQuotaView::ShowKeepingPlace(CQuotaRows rows) {
+    m_order.Sort(rows);
+    if (ShowsAlready(rows)) return false;
+    m_list.SetRedraw(FALSE);
+    CQuotaListPlace place = CQuotaListPlace::Capture(m_list, m_rows);
+    Refill(std::move(rows));
+    place.Restore(m_list, m_rows);
+    m_list.SetRedraw(TRUE);
+    return true;
+}
+
+void CQuotaView::Refill(CQuotaRows rows) {
+    m_rows = std::move(rows);
     m_list.DeleteAllItems();  // also forgets the selection
     m_list.SendMessage(LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOSCROLL);
-    m_list.SetRedraw(TRUE);
+}
+
+bool CQuotaView::ShowsAlready(const CQuotaRows& rows) const {
+    if (rows.size() != m_rows.size()) return false;
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (rows.Key(row) != m_rows.Key(row)) return false;
+        for (int field = 0; field < QuotaRow::FieldCount; ++field)
+            if (rows.Field(row, field) != m_rows.Field(row, field)) return false;
+    }
+    return true;
 }
 
 int CQuotaView::IndexOfKey(long long key) const {

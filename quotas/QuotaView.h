@@ -20,6 +20,11 @@ public:
     void InitColumns();
     // Replaces every row, in the chosen order; nothing is selected afterwards.
     void Show(CQuotaRows rows);
+    // The same for the chapter shown, read again: the selected and focused
+    // rows and the row at the top stay where they are still there
+    // (CQuotaListPlace); false, with the list untouched, when the rows are
+    // those it shows already.
+    bool ShowKeepingPlace(CQuotaRows rows);
     void Clear() { Show(CQuotaRows()); }
 
     // The row of the key, -1 when the list holds none.
@@ -66,6 +71,8 @@ public:
 
 private:
     void TakePlace(size_t row);
+    void Refill(CQuotaRows rows);
+    bool ShowsAlready(const CQuotaRows& rows) const;
     bool Holds(int index) const { return index >= 0 && static_cast<size_t>(index) < m_rows.size(); }
     struct Marks {
         std::vector<long long> selected;

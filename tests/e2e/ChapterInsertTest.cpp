@@ -133,6 +133,10 @@ TEST(ChapterInsert, AFailureChangesNothingAndIsReported) {
             outlineAfter = Robot::TreeOutline(tree);
             if (!c.undo) return;
             library.Exec(c.undo);
+            // A change the window shows once it has read the file again: the
+            // retry starts from the tree as read, not in the middle of a reload.
+            library.Exec("UPDATE [index] SET suraname = 's21改' WHERE sura = '2.1.0'");
+            r.WaitUntil([&] { return Robot::FindTreeItem(tree, {"c2", "s21改"}) != nullptr; }, "the tree read again");
             if (before.empty()) before = RowsOf(library);
             steps::Add(r, tree, c.on, c.command, "retried");
             HTREEITEM on = steps::Item(tree, c.on);

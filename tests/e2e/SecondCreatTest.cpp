@@ -172,6 +172,11 @@ TEST(SecondCreat, SameLibraryTwiceBothWindowsAddAndNothingIsLost) {
         steps::Add(r, one.tree, {"第2章"}, ids::kMenuAddChapter, "甲加的章");
         AddQuota(r, one, {"第1章"}, {"1-3", "甲加的", "m3", "m3"});
         secondLast = LastTopLevelLabel(two.tree);
+        // The first window, active now, shows the second's chapter too once
+        // it has read the file again (the tree in name order).
+        r.WaitUntil([&] { return steps::SelectedLabel(one.tree) == "第1章" && LastTopLevelLabel(one.tree) == "乙加的章" &&
+                                 Robot::FindTreeItem(one.tree, {"甲加的章"}); },
+                    "both new chapters in the first window", 3000);
         firstLast = LastTopLevelLabel(one.tree);
         secondList = quota_steps::ListOutline(two.list);
         firstList = quota_steps::ListOutline(one.list);
@@ -182,7 +187,7 @@ TEST(SecondCreat, SameLibraryTwiceBothWindowsAddAndNothingIsLost) {
 
     EXPECT_EQ(outcome.robotError, "");
     EXPECT_EQ(secondLast, "乙加的章");
-    EXPECT_EQ(firstLast, "甲加的章");
+    EXPECT_EQ(firstLast, "乙加的章");
     EXPECT_EQ(secondList, "1-1|原有|m|m\n1-2|乙加的|m2|m2\n");
     // Choosing the chapter reads its items from the file: the second window's too.
     EXPECT_EQ(firstList, "1-1|原有|m|m\n1-2|乙加的|m2|m2\n1-3|甲加的|m3|m3\n");

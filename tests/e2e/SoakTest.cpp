@@ -271,10 +271,12 @@ TEST(Soak, SeveralHostsAtRandomLeaveASoundLibraryThatHoldsWhatTheyShowed) {
     for (std::thread& thread : threads) thread.join();
     for (int i = 0; i < kHosts; ++i) EXPECT_EQ(failures[static_cast<size_t>(i)], "") << "user " << i + 1 << ", seed " << seed;
 
-    // Every window's list shows the file's rows of its chapter, without a click.
+    // Every window's list shows the file's rows of its chapter once the user
+    // turns to it, without a click.
     for (int i = 0; i < kHosts; ++i) {
         HostWindow& window = hosts[static_cast<size_t>(i)]->Window();
         robot::RemoteRobot& remote = window.Robot();
+        ::SetForegroundWindow(window.Window());
         HTREEITEM selected = remote.TreeNext(window.Tree(), nullptr, TVGN_CARET);
         std::string code;
         for (const std::vector<CString>& labels : kChapters)

@@ -31,10 +31,10 @@ TEST(StaleRows, AnItemForAChapterThatHasJustGainedASubChapterIsRefused) {
     CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
         MainParts main = OpenMain(r);
         SelectChapter(r, main, {"第3章"});
-        // Where an ordered insertion puts it: right behind its chapter.
-        library.Exec("INSERT INTO [index](sura, suraname) VALUES('3.1.0', 'B的节')");
         r.Click(main.window, ids::kAdd);
         HWND editor = WaitEditor(r);
+        // While the user types; where an ordered insertion puts it: right behind its chapter.
+        library.Exec("INSERT INTO [index](sura, suraname) VALUES('3.1.0', 'B的节')");
         Fill(r, editor, {"3-1", "挖土", "m3", "m3"});
         r.Click(editor, IDOK);
         told = r.Answer();

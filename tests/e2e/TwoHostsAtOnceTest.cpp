@@ -76,6 +76,13 @@ private:
     fixture::OtherConnection m_other;
 };
 
+int ShownTimes(robot::RemoteRobot& remote, HWND list, const std::string& number) {
+    int times = 0;
+    for (int row = 0, rows = remote.ListCount(list); row < rows; ++row)
+        if (std::string(remote.ListText(list, row, 0).GetString()) == number) ++times;
+    return times;
+}
+
 std::string Joined(const std::vector<std::string>& parts) {
     std::string out;
     for (const std::string& part : parts) out += part + "\n";
@@ -177,6 +184,9 @@ TEST(TwoHostsAtOnce, OneQuotaNumberConfirmedTogetherIsStoredOnceAndTheOtherIsTol
             int before[2];
             for (int i = 0; i < 2; ++i) {
                 robot::RemoteRobot& remote = windows[i]->Robot();
+                // The user turns to the window, which then shows every item stored so far.
+                ::SetForegroundWindow(windows[i]->Window());
+                remote.WaitUntil([&] { return remote.ListCount(windows[i]->List()) == round; }, "the items stored so far");
                 before[i] = remote.ListCount(windows[i]->List());
                 remote.Click(windows[i]->Window(), host_window::kAddQuota);
                 dialogs[i] = remote.WaitWindow("定额编辑");
@@ -211,7 +221,8 @@ TEST(TwoHostsAtOnce, OneQuotaNumberConfirmedTogetherIsStoredOnceAndTheOtherIsTol
                 EXPECT_STREQ(remote.ItemText(again, kQuotaNumber), number.c_str());
                 remote.Click(again, IDCANCEL);
                 remote.WaitGone(again);
-                EXPECT_EQ(remote.ListCount(windows[i]->List()), before[i]);
+                // Its own item is not shown; the other window's may be, once read again.
+                EXPECT_LE(ShownTimes(remote, windows[i]->List(), number), 1);
             }
         }
         first.Close();
@@ -231,9 +242,10 @@ TEST(TwoHostsAtOnce, OneQuotaNumberConfirmedTogetherIsStoredOnceAndTheOtherIsTol
     EXPECT_EQ(fixture::IntegrityOf(library.Path()), "ok");
 }
 
-// Window B adds a section under 第2章; window A, whose tree still shows
-// 第2章 without one, deletes 第2章: the file has the section, so A refuses,
-// and the chapter and its section stay.
+// Window A is asked whether to delete 第2章, which its tree shows without a
+// section; meanwhile window B adds one. A's 确定 finds the section in the
+// file, so A refuses, the chapter and its section stay, and A then shows
+// the section.
 TEST(TwoHostsAtOnce, AChapterIsNotDeletedUnderASectionTheOtherWindowJustAdded) {
     Library library({{"1.0.0", "第1章"}, {"2.0.0", "第2章"}});
     RunningHost a(library), b(library);
@@ -241,13 +253,16 @@ TEST(TwoHostsAtOnce, AChapterIsNotDeletedUnderASectionTheOtherWindowJustAdded) {
     unsigned shownByA = 0;
     std::string failure;
     try {
-        b.Window().AddChapter(b.Window().ItemAt({1}), host_window::kAddSubChapter, "乙加的节");
         HostWindow& window = a.Window();
         window.Robot().SelectTreeItem(window.Tree(), window.ItemAt({1}));
         window.Robot().Command(window.Window(), host_window::kDeleteChapter);
-        window.Robot().Answer(IDOK);  // 确定删除该章节吗？
+        window.Robot().WaitMessageBox();  // 确定删除该章节吗？
+        b.Window().AddChapter(b.Window().ItemAt({1}), host_window::kAddSubChapter, "乙加的节");
+        shownByA = window.TreeCount();  // nothing read while A's question is open
+        window.Robot().Answer(IDOK);
         told = window.Robot().Answer();
-        shownByA = window.TreeCount();
+        ::SetForegroundWindow(window.Window());
+        window.Robot().WaitUntil([&] { return window.TreeCount() == 3; }, "the section in window A");
         a.Close();
         b.Close();
     } catch (const std::exception& error) {
@@ -256,7 +271,7 @@ TEST(TwoHostsAtOnce, AChapterIsNotDeletedUnderASectionTheOtherWindowJustAdded) {
     EXPECT_EQ(failure, "");
     EXPECT_STREQ(told.text, "存在节或定额条目,不能删除该章节!");
     EXPECT_STREQ(told.caption, "提示");
-    EXPECT_EQ(shownByA, 2u);  // A still shows 第2章
+    EXPECT_EQ(shownByA, 2u);
     std::vector<std::string> codes = {"1.0.0", "2.0.0", "2.1.0"};
     EXPECT_EQ(library.ChapterCodes(), codes);
     EXPECT_EQ(library.Count("SELECT count(*) FROM [index] WHERE sura = '2.1.0' AND suraname = '乙加的节'"), 1);
