@@ -64,6 +64,7 @@ BOOL CDeDialog::OnInitDialog() {
     if (m_database.Open(m_strPath)) CChapterStore(m_database).LoadRows(rows);
     m_chapters.Load(std::move(rows));
     m_quotas.InitColumns();
+    m_icon.Set(m_hWnd, AfxGetResourceHandle(), IDI_QUARNVALE);
     RECT client;
     GetClientRect(&client);
     m_nWidth = client.right - client.left;

@@ -13,6 +13,7 @@
 #include "../framework/KeyBindings.h"
 #include "../framework/MessageRoute.h"
 #include "../framework/UserMessages.h"
+#include "../framework/WindowIcon.h"
 #include "../quotas/DeListCtrl.h"
 #include "../quotas/QuotaCommands.h"
 #include "../quotas/QuotaView.h"
@@ -81,5 +82,6 @@ private:
     CChapterCommands m_chapterCommands;
     CQuotaCommands m_quotaCommands;
     CWindowLayout m_layout;
+    CWindowIcon m_icon;
     ChapterRef m_shownChapter;
 };

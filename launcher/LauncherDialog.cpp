@@ -1,5 +1,6 @@
 #include "LauncherDialog.h"
 
+#include "../framework/App.h"
 #include "LauncherText.h"
 #include "LibraryFileDialog.h"
 #include "NewLibrary.h"
@@ -19,6 +20,7 @@ CLauncherDialog::CLauncherDialog(const CModuleCall& module, CRecentLibraries& re
     : CDialog(IDD_LAUNCHER, nullptr), m_module(module), m_recent(recent) {}
 
 BOOL CLauncherDialog::OnInitDialog() {
+    m_icon.Set(m_hWnd, AfxGetInstanceHandle(), IDI_PROGRAM);
     m_list.Attach(GetDlgItem(IDC_RECENT_LIST));
     m_list.InitColumns();
     ShowRecent();

@@ -10,6 +10,7 @@
 
 #include "../framework/Dialog.h"
 #include "../framework/MessageRoute.h"
+#include "../framework/WindowIcon.h"
 #include "LibraryOpener.h"
 #include "ModuleCall.h"
 #include "RecentLibraries.h"
@@ -42,4 +43,5 @@ private:
     const CModuleCall& m_module;
     CRecentLibraries& m_recent;
     CRecentListView m_list;
+    CWindowIcon m_icon;
 };
