@@ -32,6 +32,7 @@ private:
     void OnExit();
     void OnRecentDoubleClick(NMHDR* header, LRESULT* result);
     void OnRecentCustomDraw(NMHDR* header, LRESULT* result);
+    void OnRecentInfoTip(NMHDR* header, LRESULT* result);
 
     void OpenPath(const std::wstring& path);
     void ShowOutcome(const CLibraryOpener::Outcome& outcome);
