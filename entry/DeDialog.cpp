@@ -1,9 +1,12 @@
 #include "DeDialog.h"
 
+#include <climits>
+
 #include "../data/ChapterStore.h"
 #include "../framework/App.h"
 #include "../res/resource.h"
 #include "DatabaseErrorMessage.h"
+#include "WorkAreaFit.h"
 
 const CRuntimeClass CDeDialog::classCDeDialog = {"CDeDialog", &CDialog::classCDialog};
 
@@ -94,11 +97,13 @@ BOOL CDeDialog::OnInitDialog() {
     }
     m_chapters.Load(std::move(rows));
     m_quotas.InitColumns();
+    m_icon.Set(m_hWnd, AfxGetResourceHandle(), IDI_QUARNVALE);
     RECT client;
     GetClientRect(&client);
     m_nWidth = client.right - client.left;
     m_nHeight = client.bottom - client.top;
     m_layout.Capture(m_hWnd);
+    CWorkAreaFit::Apply(m_hWnd);  // after the capture: the layout follows the fitted size
     return TRUE;
 }
 
@@ -261,7 +266,13 @@ void CDeDialog::KeepMinimumSize() {
 }
 
 void CDeDialog::OnGetMinMaxInfo(MINMAXINFO* info) {
-    if (!m_layout.IsCaptured()) return;
+    if (!m_layout.IsCaptured()) {
+        // Created at its template's size even past the screen, so that the
+        // layout captures the controls at the size they were placed for; the
+        // work-area fit then shrinks it.
+        info->ptMaxTrackSize.x = info->ptMaxTrackSize.y = SHRT_MAX;
+        return;
+    }
     SIZE least = CWindowLayout::MinimumSize(m_hWnd);
     info->ptMinTrackSize.x = least.cx;
     info->ptMinTrackSize.y = least.cy;

@@ -14,6 +14,7 @@
 #include "../framework/KeyBindings.h"
 #include "../framework/MessageRoute.h"
 #include "../framework/UserMessages.h"
+#include "../framework/WindowIcon.h"
 #include "../quotas/DeListCtrl.h"
 #include "../quotas/QuotaCommands.h"
 #include "../quotas/QuotaView.h"
@@ -102,6 +103,7 @@ private:
     CQuotaCommands m_quotaCommands;
     CFindBar m_find;
     CWindowLayout m_layout;
+    CWindowIcon m_icon;
     ChapterRef m_shownChapter;
     CLibraryRefresh m_refresh;
 };

@@ -33,16 +33,18 @@ LRESULT CALLBACK CDialog::CreationHook(int code, WPARAM wParam, LPARAM lParam) {
         dialog->m_hWnd = hWnd;
         // The object rides in the dialog's user slot: every message looks it up,
         // and a window property costs a round trip to the window server under Wine.
-        ::SetWindowLongPtrA(hWnd, DWLP_USER, reinterpret_cast<LONG_PTR>(dialog));
+        ::SetWindowLongPtrW(hWnd, DWLP_USER, reinterpret_cast<LONG_PTR>(dialog));
+        // A Unicode subclass keeps the window Unicode: typed characters reach
+        // its controls in UTF-16 instead of through the code page.
         dialog->m_pfnSuper = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CDialog::SubclassProc)));
+            ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CDialog::SubclassProc)));
     }
     return ::CallNextHookEx(t_hCreationHook, code, wParam, lParam);
 }
 
 LRESULT CALLBACK CDialog::SubclassProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    CDialog* dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrA(hWnd, DWLP_USER));
-    if (!dialog) return ::DefWindowProcA(hWnd, msg, wParam, lParam);
+    CDialog* dialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrW(hWnd, DWLP_USER));
+    if (!dialog) return ::DefWindowProcW(hWnd, msg, wParam, lParam);
     // Nothing may be thrown through Windows' own frames: a handler that
     // fails (out of memory, say) leaves the message unhandled instead.
     try {
@@ -70,19 +72,19 @@ LRESULT CDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: {
         WNDPROC super = m_pfnSuper;
         HWND hWnd = m_hWnd;
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
-        ::SetWindowLongPtrA(hWnd, DWLP_USER, 0);
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(super));
+        ::SetWindowLongPtrW(hWnd, DWLP_USER, 0);
         m_hWnd = nullptr;
-        return ::CallWindowProcA(super, hWnd, msg, wParam, lParam);
+        return ::CallWindowProcW(super, hWnd, msg, wParam, lParam);
     }
     default:
         break;
     }
-    return ::CallWindowProcA(m_pfnSuper, m_hWnd, msg, wParam, lParam);
+    return ::CallWindowProcW(m_pfnSuper, m_hWnd, msg, wParam, lParam);
 }
 
 LRESULT CDialog::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return ::DefWindowProcA(m_hWnd, msg, wParam, lParam);
+    return ::DefWindowProcW(m_hWnd, msg, wParam, lParam);
 }
 
 BOOL CDialog::OnMessage(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
@@ -139,19 +141,20 @@ void CDialog::EndDialog(int result) {
     m_nResult = result;
     m_bEnded = true;
     // Wake the modal loop in case nothing else is queued.
-    if (m_hWnd) ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
+    if (m_hWnd) ::PostMessageW(m_hWnd, WM_NULL, 0, 0);
 }
 
 CDialog* CDialog::OfTarget(HWND target) {
     HWND root = target ? ::GetAncestor(target, GA_ROOT) : nullptr;
     // A dialog that a modal one of its own has disabled takes no input.
     if (!root || !::IsWindowEnabled(root)) return nullptr;
-    if (::GetWindowLongPtrA(root, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&CDialog::SubclassProc)) return nullptr;
-    return reinterpret_cast<CDialog*>(::GetWindowLongPtrA(root, DWLP_USER));
+    // Read with the W call: the A call answers a Unicode procedure with a thunk.
+    if (::GetWindowLongPtrW(root, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&CDialog::SubclassProc)) return nullptr;
+    return reinterpret_cast<CDialog*>(::GetWindowLongPtrW(root, DWLP_USER));
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
-    return m_hWnd && ::IsDialogMessageA(m_hWnd, msg);
+    return m_hWnd && ::IsDialogMessageW(m_hWnd, msg);
 }
 
 // The combo-box items that the resource script gives as the dialog's initial
@@ -195,8 +198,8 @@ INT_PTR CDialog::DoModal() {
     CDialog* outerCreating = t_pCreating;
     HHOOK outerHook = t_hCreationHook;
     t_pCreating = this;
-    t_hCreationHook = ::SetWindowsHookExA(WH_CBT, &CDialog::CreationHook, nullptr, ::GetCurrentThreadId());
-    HWND hWnd = ::CreateDialogParamA(m_hResource, MAKEINTRESOURCEA(m_nTemplateId), owner, &CDialog::NullDialogProc, 0);
+    t_hCreationHook = ::SetWindowsHookExW(WH_CBT, &CDialog::CreationHook, nullptr, ::GetCurrentThreadId());
+    HWND hWnd = ::CreateDialogParamW(m_hResource, MAKEINTRESOURCEW(m_nTemplateId), owner, &CDialog::NullDialogProc, 0);
     ::UnhookWindowsHookEx(t_hCreationHook);
     t_hCreationHook = outerHook;
     t_pCreating = outerCreating;
@@ -215,7 +218,7 @@ INT_PTR CDialog::DoModal() {
 void CDialog::RunModalLoop() {
     MSG msg;
     while (!m_bEnded && m_hWnd) {
-        BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+        BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));  // leave WM_QUIT for the host's loop
             if (!m_bEnded) m_nResult = IDCANCEL;
@@ -229,7 +232,7 @@ void CDialog::RunModalLoop() {
         if (!translator) translator = this;
         if (!translator->PreTranslateMessage(&msg)) {
             ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            ::DispatchMessageW(&msg);
         }
     }
 }

@@ -7,6 +7,10 @@
 // during creation reaches the object. Messages arrive through a few virtual
 // hooks (init, command, notify, message); everything else goes to the
 // dialog manager's default.
+//
+// The window, its loop and its subclass are Unicode: typed characters reach
+// the controls in UTF-16, and the controls send the W notifications. Texts
+// stay GBK in CString and are converted at the data exchange.
 #include <windows.h>
 
 #include <map>

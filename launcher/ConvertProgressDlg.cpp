@@ -60,6 +60,9 @@ void CConvertProgressDlg::OnIgnoreEnter() {}
 
 void CConvertProgressDlg::OnProgress(WPARAM permille) {
     ::SendDlgItemMessageW(m_hWnd, IDC_CONVERT_PROGRESS, PBM_SETPOS, permille, 0);
+    // The worker's posts keep the queue busy, and a window is painted only
+    // when the queue is empty: the 取消 button would stay blank until the end.
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void CConvertProgressDlg::OnFinished(WPARAM exitCode) {

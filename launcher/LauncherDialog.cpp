@@ -1,5 +1,6 @@
 #include "LauncherDialog.h"
 
+#include "../framework/App.h"
 #include "LauncherText.h"
 #include "LibraryFileDialog.h"
 #include "NewLibrary.h"
@@ -13,12 +14,14 @@ const MessageRoute<CLauncherDialog> CLauncherDialog::s_routes[] = {
     CommandRoute(IDCANCEL, &CLauncherDialog::OnExit),
     NotifyRoute(static_cast<UINT>(NM_DBLCLK), IDC_RECENT_LIST, &CLauncherDialog::OnRecentDoubleClick),
     NotifyRoute(static_cast<UINT>(NM_CUSTOMDRAW), IDC_RECENT_LIST, &CLauncherDialog::OnRecentCustomDraw),
+    NotifyRoute(static_cast<UINT>(LVN_GETINFOTIPW), IDC_RECENT_LIST, &CLauncherDialog::OnRecentInfoTip),
 };
 
 CLauncherDialog::CLauncherDialog(const CModuleCall& module, CRecentLibraries& recent)
     : CDialog(IDD_LAUNCHER, nullptr), m_module(module), m_recent(recent) {}
 
 BOOL CLauncherDialog::OnInitDialog() {
+    m_icon.Set(m_hWnd, AfxGetInstanceHandle(), IDI_PROGRAM);
     m_list.Attach(GetDlgItem(IDC_RECENT_LIST));
     m_list.InitColumns();
     ShowRecent();
@@ -75,6 +78,10 @@ void CLauncherDialog::OnRecentDoubleClick(NMHDR* header, LRESULT*) {
 
 void CLauncherDialog::OnRecentCustomDraw(NMHDR* header, LRESULT* result) {
     *result = m_list.CustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+}
+
+void CLauncherDialog::OnRecentInfoTip(NMHDR* header, LRESULT*) {
+    m_list.InfoTip(reinterpret_cast<NMLVGETINFOTIPW*>(header));
 }
 
 void CLauncherDialog::OpenPath(const std::wstring& path) {

@@ -10,6 +10,7 @@
 
 #include "../framework/Dialog.h"
 #include "../framework/MessageRoute.h"
+#include "../framework/WindowIcon.h"
 #include "LibraryOpener.h"
 #include "ModuleCall.h"
 #include "RecentLibraries.h"
@@ -31,6 +32,7 @@ private:
     void OnExit();
     void OnRecentDoubleClick(NMHDR* header, LRESULT* result);
     void OnRecentCustomDraw(NMHDR* header, LRESULT* result);
+    void OnRecentInfoTip(NMHDR* header, LRESULT* result);
 
     void OpenPath(const std::wstring& path);
     void ShowOutcome(const CLibraryOpener::Outcome& outcome);
@@ -42,4 +44,5 @@ private:
     const CModuleCall& m_module;
     CRecentLibraries& m_recent;
     CRecentListView m_list;
+    CWindowIcon m_icon;
 };

@@ -1,5 +1,7 @@
 #include "RecentListView.h"
 
+#include <algorithm>
+
 #include "LauncherText.h"
 #include "LibraryLocation.h"
 #include "resource.h"
@@ -31,7 +33,7 @@ std::wstring FolderOf(const std::wstring& path) {
 }  // namespace
 
 void CRecentListView::InitColumns() const {
-    SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
     RECT client = {};
     GetClientRect(&client);
     int width = client.right - client.left - ::GetSystemMetrics(SM_CXVSCROLL);
@@ -74,4 +76,12 @@ LRESULT CRecentListView::CustomDraw(NMLVCUSTOMDRAW* draw) const {
     }
     default: return CDRF_DODEFAULT;
     }
+}
+
+void CRecentListView::InfoTip(NMLVGETINFOTIPW* tip) const {
+    if (!tip->pszText || tip->cchTextMax <= 0 || tip->iItem < 0 || static_cast<size_t>(tip->iItem) >= m_paths.size()) return;
+    const std::wstring& path = m_paths[static_cast<size_t>(tip->iItem)];
+    size_t length = std::min(path.size(), static_cast<size_t>(tip->cchTextMax - 1));
+    path.copy(tip->pszText, length);
+    tip->pszText[length] = L'\0';
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The recent libraries as a list: name, folder, and a state column that says
-// when the file has gone; such rows are drawn greyed.
+// when the file has gone; such rows are drawn greyed. A row's tip is its
+// whole path.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -18,6 +19,9 @@ public:
     std::wstring SelectedPath() const;
     // Colours the rows of files that have gone (NM_CUSTOMDRAW).
     LRESULT CustomDraw(NMLVCUSTOMDRAW* draw) const;
+    // A row's tip is its library's whole path, which the 位置 column shows
+    // only in part (LVN_GETINFOTIPW).
+    void InfoTip(NMLVGETINFOTIPW* tip) const;
 
 private:
     std::vector<std::wstring> m_paths;

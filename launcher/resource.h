@@ -4,6 +4,9 @@
 #define IDD_LAUNCHER 100
 #define IDD_CONVERT_PROGRESS 101
 
+// The program's icon: the first icon of the file, so also the file's own.
+#define IDI_PROGRAM 1
+
 // The main window.
 #define IDC_RECENT_LIST 1001
 #define IDC_OPEN_LIBRARY 1002

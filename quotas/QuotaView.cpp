@@ -18,6 +18,24 @@ size_t WholeCharacters(const std::string& text, int capacity) {
     }
     return used;
 }
+
+// The UTF-16 units of `text` whose code page form fits `capacity - 1` bytes
+// (a unit takes at most two bytes in a double-byte code page), never half a
+// surrogate pair. The list converts this text itself for a caller of its ANSI
+// messages, into that caller's buffer of `capacity` bytes: so the cut falls
+// between whole characters and the text ends inside the buffer.
+size_t CodePageFit(std::wstring_view text, int capacity) {
+    size_t room = static_cast<size_t>(capacity - 1), units = 0, bytes = 0;
+    while (units < text.size()) {
+        bool pair = IS_HIGH_SURROGATE(text[units]) && units + 1 < text.size() && IS_LOW_SURROGATE(text[units + 1]);
+        size_t step = pair ? 2 : 1;
+        size_t cost = pair ? 4 : text[units] < 0x80 ? 1 : 2;
+        if (bytes + cost > room) break;
+        units += step;
+        bytes += cost;
+    }
+    return units;
+}
 }  // namespace
 
 void CQuotaView::InitColumns() {
@@ -230,7 +248,7 @@ void CQuotaView::FillWideCell(LVITEMW& item) const {
     if (cell.unitName) {
         for (; units < room && cell.unitName[units]; ++units) item.pszText[units] = static_cast<unsigned char>(cell.unitName[units]);
     } else {
-        units = std::min(cell.stored.size(), room);
+        units = CodePageFit(cell.stored, item.cchTextMax);
         std::wstring_view::traits_type::copy(item.pszText, cell.stored.data(), units);
     }
     item.pszText[units] = L'\0';

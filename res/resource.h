@@ -6,6 +6,7 @@
 #define IDD_CHAPTER_RENAME      3002
 #define IDD_QUOTA_EDIT          3013
 #define IDR_TREE_MENU           3020
+#define IDI_QUARNVALE           3030
 
 // Quota library window
 #define IDC_CHAPTER_TREE        3000
