@@ -88,6 +88,8 @@ TEST(LibraryPath, TooLongPathsAreToldAsTooLongAndOneThatFitsOpensAndIsBackedUp) 
             windowShown = true;
             r.Close(window);
             r.WaitGone(window);
+            // The backup goes through every folder of the deep path: slow on a busy machine.
+            r.WaitUntil([&] { return r.CallReturned(); }, "Creat to return after the backup", 20000);
         });
         EXPECT_EQ(outcome.robotError, "");
         EXPECT_EQ(outcome.result, c.opens);
