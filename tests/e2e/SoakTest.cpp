@@ -196,8 +196,9 @@ private:
     }
 
     void AddSection() {
-        // A sub-section under one of the chapters' sections, or a section under 第2章.
-        const std::vector<CString>& labels = kChapters[m_random() % kChapters.size()];
+        // Always under the one section 第3章/第1节: the other chapters stay
+        // open to items, this one turns from taking items to refusing them.
+        const std::vector<CString>& labels = kChapters.back();
         HTREEITEM item = m_remote.FindTreeItem(m_window.Tree(), labels);
         if (!item) return;
         unsigned before = m_window.TreeCount();
