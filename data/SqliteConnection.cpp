@@ -137,6 +137,10 @@ std::unique_ptr<CDbStatement> CSqliteConnection::Prepare(const CString& sql, con
 int CSqliteConnection::Changes() const { return sqlite3_changes(m_db.get()); }
 
 bool CSqliteConnection::BeginWrite() {
+    if (m_bWritesRefused) {
+        NoteError("此定额库只能查看，不能修改。", DbErrorKind::ReadOnly);
+        return false;
+    }
     if (InTransaction()) {
         NoteError("a change is already under way");
         return false;
@@ -198,7 +202,9 @@ StatementHandle CSqliteConnection::PrepareHandle(const CString& sql, const SqlPa
     for (size_t i = 0; i < params.size(); ++i) {
         int position = static_cast<int>(i) + 1;
         const CSqlValue& value = params[i];
-        if (value.GetKind() == CSqlValue::Integer) {
+        if (value.GetKind() == CSqlValue::Null) {
+            rc = sqlite3_bind_null(raw, position);
+        } else if (value.GetKind() == CSqlValue::Integer) {
             rc = sqlite3_bind_int64(raw, position, value.GetInteger());
         } else if (value.GetKind() == CSqlValue::WideText) {
             const std::wstring& wide = value.GetWideText();

@@ -67,6 +67,9 @@ public:
     void SetBusyTimeout(int ms) override;
 
     bool InTransaction() const override;
+    // From now on no change begins: a copy of a library that only reads.
+    void RefuseWrites() { m_bWritesRefused = true; }
+    bool CanWrite() const override { return !m_bWritesRefused; }
 
 private:
     explicit CSqliteConnection(sqlite3* db);
@@ -81,4 +84,5 @@ private:
     FileStamp m_seenStamp;
     bool m_bStampSeen = false;
     int m_nSqliteCode = 0;
+    bool m_bWritesRefused = false;
 };
