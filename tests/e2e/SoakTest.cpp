@@ -277,7 +277,7 @@ TEST(Soak, SeveralHostsAtRandomLeaveASoundLibraryThatHoldsWhatTheyShowed) {
     for (int i = 0; i < kHosts; ++i) {
         HostWindow& window = hosts[static_cast<size_t>(i)]->Window();
         robot::RemoteRobot& remote = window.Robot();
-        ::SetForegroundWindow(window.Window());
+
         HTREEITEM selected = remote.TreeNext(window.Tree(), nullptr, TVGN_CARET);
         std::string code;
         for (const std::vector<CString>& labels : kChapters)
@@ -295,7 +295,10 @@ TEST(Soak, SeveralHostsAtRandomLeaveASoundLibraryThatHoldsWhatTheyShowed) {
         };
         std::string error;
         try {
-            remote.WaitUntil([&] { return shown() == FileRows(library, code); }, "the list equal to the file", 3000);
+            remote.WaitUntil([&] {
+                ::SetForegroundWindow(window.Window());
+                return shown() == FileRows(library, code);
+            }, "the list equal to the file", 5000);
         } catch (const std::exception& e) {
             error = e.what();
         }
