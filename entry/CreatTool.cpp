@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "../data/AccessLibraryReader.h"
 #include "../data/LibraryCheck.h"
 #include "../framework/App.h"
 #include "../framework/FileFind.h"
@@ -37,18 +38,33 @@ bool CreatTool::Creat(CString& name, CString& /*reserved*/, CString& dir, CWnd* 
     // A file the window could not work with is refused here, before a window
     // shows it as empty and before a backup copies it.
     LibraryVerdict verdict = CheckLibraryFile(path);
-    if (verdict.kind != LibraryVerdict::Usable) {
+    // An Access library is read where it lies, through its ODBC driver, and
+    // shown; the file is never written.
+    std::unique_ptr<CDbConnection> access;
+    if (verdict.kind == LibraryVerdict::AccessFile) {
+        CString error;
+        access = ReadAccessLibrary(path, error);
+        if (!access) {
+            ShowAccessRefusal(owner, path, error);
+            return false;
+        }
+    } else if (verdict.kind != LibraryVerdict::Usable) {
         ShowOpeningRefusal(owner, path, verdict);
         return false;
     }
 
     CModuleStateScope moduleState;
-    std::unique_ptr<CDeDialog> dialog(new CDeDialog(path, dir, parent));
+    bool isAccess = access != nullptr;
+    std::unique_ptr<CDeDialog> dialog(isAccess ? new CDeDialog(path, dir, parent, std::move(access))
+                                               : new CDeDialog(path, dir, parent));
     // -1: the window could not be made, or could not read the library.
     // Either way nothing was shown as the library: no backup, and the caller
     // is told.
     INT_PTR result = dialog->DoModal();
-    if (result == IDCANCEL) BackUpLibrary(path, name, dir, owner);
+    if (result == IDCANCEL) {
+        if (isAccess) BackUpAccessLibrary(path, name, dir, owner);
+        else BackUpLibrary(path, name, dir, owner);
+    }
     dialog.reset();
     return result == IDCANCEL || result == IDOK;
 }

@@ -72,6 +72,11 @@ CDeDialog::CDeDialog(const CString& path, const CString& dir, CWnd* parent)
         AfxSetResourceHandle(module);
 }
 
+CDeDialog::CDeDialog(const CString& path, const CString& dir, CWnd* parent, std::unique_ptr<CDbConnection> opened)
+    : CDeDialog(path, dir, parent) {
+    m_opened = std::move(opened);
+}
+
 void CDeDialog::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
     DDX_Control(dx, IDC_CHAPTER_TREE, m_tree);
@@ -86,7 +91,9 @@ BOOL CDeDialog::OnInitDialog() {
     // A library that cannot be read whole is told, and the window does not
     // open: part of a tree, or none, would pass for the whole library, and an
     // empty one invites a first chapter over chapters that are there.
-    bool opened = m_database.Open(m_strPath);
+    bool opened = true;
+    if (m_opened) m_database.Adopt(std::move(m_opened));
+    else opened = m_database.Open(m_strPath);
     if (opened) m_refresh.Start();  // before the read: what others store meanwhile is seen at the first check
     if (!opened || !CChapterStore(m_database).LoadRows(rows)) {
         ShowDatabaseFailure(m_database.LastError(), m_database.LastErrorCode());
@@ -96,6 +103,8 @@ BOOL CDeDialog::OnInitDialog() {
         return FALSE;
     }
     m_chapters.Load(std::move(rows));
+    // A library the window can only show says so in the band.
+    if (!m_database.CanWrite()) ::ShowWindow(GetDlgItem(IDC_READ_ONLY), SW_SHOWNA);
     m_quotas.InitColumns();
     m_icon.Set(m_hWnd, AfxGetResourceHandle(), IDI_QUARNVALE);
     RECT client;
@@ -119,6 +128,12 @@ BOOL CDeDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* resul
         return TRUE;
     }
     return RouteMessage(this, s_routes, msg, wParam, lParam, result);
+}
+
+bool CDeDialog::RefusedAsReadOnly() {
+    if (m_database.CanWrite()) return false;
+    Show("此定额库只能查看，不能修改。", "提示", MB_OK | MB_ICONINFORMATION);
+    return true;
 }
 
 // Keys that edit text stay with the find field while it has the focus.
@@ -196,10 +211,10 @@ void CDeDialog::OnNMRclickTree(NMHDR*, LRESULT* result) {
     ::GetCursorPos(&cursor);
     m_chapterCommands.ShowMenu(cursor);
 }
-void CDeDialog::OnAddChapter() { m_chapterCommands.AddChapter(); }
-void CDeDialog::OnAddSubChapter() { m_chapterCommands.AddSubChapter(); }
-void CDeDialog::OnRenameChapter() { m_chapterCommands.Rename(); }
-void CDeDialog::OnDeleteChapter() { m_chapterCommands.Delete(); }
+void CDeDialog::OnAddChapter() { if (!RefusedAsReadOnly()) m_chapterCommands.AddChapter(); }
+void CDeDialog::OnAddSubChapter() { if (!RefusedAsReadOnly()) m_chapterCommands.AddSubChapter(); }
+void CDeDialog::OnRenameChapter() { if (!RefusedAsReadOnly()) m_chapterCommands.Rename(); }
+void CDeDialog::OnDeleteChapter() { if (!RefusedAsReadOnly()) m_chapterCommands.Delete(); }
 
 // Quota list
 const ChapterRef* CDeDialog::ShownChapter() {
@@ -226,10 +241,10 @@ void CDeDialog::OnNMDblclkList(NMHDR* header, LRESULT*) {
     if (reinterpret_cast<NMITEMACTIVATE*>(header)->iItem >= 0) OnModifyQuota();
 }
 void CDeDialog::OnNMSetfocusList(NMHDR*, LRESULT*) { m_quotas.ShowFocusedRow(); }
-void CDeDialog::OnAddQuota() { m_quotaCommands.Add(ShownChapter(), ShownChapterHasSubChapters()); }
-void CDeDialog::OnCopyQuota() { m_quotaCommands.Copy(ShownChapter()); }
-void CDeDialog::OnDeleteQuota() { m_quotaCommands.Delete(ShownChapter()); }
-void CDeDialog::OnModifyQuota() { m_quotaCommands.Modify(ShownChapter()); }
+void CDeDialog::OnAddQuota() { if (!RefusedAsReadOnly()) m_quotaCommands.Add(ShownChapter(), ShownChapterHasSubChapters()); }
+void CDeDialog::OnCopyQuota() { if (!RefusedAsReadOnly()) m_quotaCommands.Copy(ShownChapter()); }
+void CDeDialog::OnDeleteQuota() { if (!RefusedAsReadOnly()) m_quotaCommands.Delete(ShownChapter()); }
+void CDeDialog::OnModifyQuota() { if (!RefusedAsReadOnly()) m_quotaCommands.Modify(ShownChapter()); }
 
 // Changes made by others
 void CDeDialog::OnActivate(WPARAM wParam, LPARAM) { m_refresh.OnActivate(LOWORD(wParam)); }

@@ -5,6 +5,8 @@
 // everything that belongs to one open library: the session, the two views,
 // their commands and the layout; it routes each message to one of them and
 // owns the message boxes they show.
+#include <memory>
+
 #include "../chapters/ChapterCommands.h"
 #include "../chapters/ChapterView.h"
 #include "../chapters/DeTreeCtl.h"
@@ -25,6 +27,9 @@
 class CDeDialog : public CDialog, private IUserMessages {
 public:
     CDeDialog(const CString& path, const CString& dir, CWnd* parent);
+    // The library already read into a session of its own (an Access file,
+    // which the window only shows).
+    CDeDialog(const CString& path, const CString& dir, CWnd* parent, std::unique_ptr<CDbConnection> opened);
     const CRuntimeClass* GetRuntimeClass() const override { return &classCDeDialog; }
     static const CRuntimeClass classCDeDialog;
 
@@ -41,6 +46,9 @@ private:
     void OnGetMinMaxInfo(MINMAXINFO* info);
     void KeepMinimumSize();
     void ShowSizeGrip(UINT type);
+
+    // A library that can only be read refuses every changing command, with one message.
+    bool RefusedAsReadOnly();
 
     // Keys
     bool IsTextEditingKey(UINT command) const;
@@ -106,4 +114,5 @@ private:
     CWindowIcon m_icon;
     ChapterRef m_shownChapter;
     CLibraryRefresh m_refresh;
+    std::unique_ptr<CDbConnection> m_opened;
 };

@@ -19,9 +19,10 @@ CString NewTemporaryFile(const CString& folder) {
     if (!::GetTempFileNameW(folder.ToUtf16().c_str(), prefix.c_str(), 0, name)) return CString();
     return CString::FromUtf16(name);
 }
-}  // namespace
 
-void BackUpLibrary(const CString& path, const CString& name, CString& dir, HWND owner) {
+// The backup folder made, the module's leftovers swept, `dir` turned into
+// the backup's path; a new temporary file in the folder, or empty text.
+CString PrepareBackup(const CString& name, CString& dir) {
     FILETIME started;
     ::GetSystemTimeAsFileTime(&started);
     dir += "\\备份定额库";
@@ -31,15 +32,45 @@ void BackUpLibrary(const CString& path, const CString& name, CString& dir, HWND 
     dir += name;
     dir += ".mdb";
     if (folderReady) RemoveBackupLeftovers(folder, started);
-    CString temporary = folderReady ? NewTemporaryFile(folder) : CString();
+    return folderReady ? NewTemporaryFile(folder) : CString();
+}
+
+bool PutInPlace(const CString& temporary, const CString& backup) {
+    return ::MoveFileExW(temporary.ToUtf16().c_str(), backup.ToUtf16().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// Jet's lock file beside an Access library: another program has it open.
+bool HeldByAnotherProgram(const CString& path) {
+    std::wstring stem = path.ToUtf16();
+    size_t dot = stem.find_last_of(L'.');
+    if (dot != std::wstring::npos && stem.find_first_of(L"\\/", dot) == std::wstring::npos) stem.resize(dot);
+    for (const wchar_t* lock : {L".ldb", L".laccdb"})
+        if (::GetFileAttributesW((stem + lock).c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+    return false;
+}
+}  // namespace
+
+void BackUpAccessLibrary(const CString& path, const CString& name, CString& dir, HWND owner) {
+    CString temporary = PrepareBackup(name, dir);
+    if (temporary.IsEmpty()) return TellBackupFailed(owner);
+    if (HeldByAnotherProgram(path)) {
+        ::DeleteFileW(temporary.ToUtf16().c_str());
+        ::MessageBoxA(owner, "定额库正被其他程序使用，未备份，原有备份保留：" + dir, "提示", MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (::CopyFileW(path.ToUtf16().c_str(), temporary.ToUtf16().c_str(), FALSE) && PutInPlace(temporary, dir)) return;
+    ::DeleteFileW(temporary.ToUtf16().c_str());
+    TellBackupFailed(owner);
+}
+
+void BackUpLibrary(const CString& path, const CString& name, CString& dir, HWND owner) {
+    CString temporary = PrepareBackup(name, dir);
     if (temporary.IsEmpty()) {
         TellBackupFailed(owner);
         return;
     }
     DatabaseCopyOutcome copy = CopyDatabaseChecked(path, temporary);
-    if (copy.kind == DatabaseCopyOutcome::Copied &&
-        ::MoveFileExW(temporary.ToUtf16().c_str(), dir.ToUtf16().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return;
+    if (copy.kind == DatabaseCopyOutcome::Copied && PutInPlace(temporary, dir)) return;
     ::DeleteFileW(temporary.ToUtf16().c_str());
     if (copy.kind == DatabaseCopyOutcome::SourceDamaged) TellLibraryDamaged(owner, dir);
     else TellBackupFailed(owner);

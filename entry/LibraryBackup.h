@@ -10,3 +10,8 @@
 // sound one. `dir` is left holding the backup's path, as callers expect,
 // whatever happened; a failure is told in a message box owned by `owner`.
 void BackUpLibrary(const CString& path, const CString& name, CString& dir, HWND owner);
+// The same for an Access library: the file's bytes, copied into a temporary
+// file and renamed over the old backup. While another program holds the
+// file (its lock file .ldb lies beside it) no copy is taken, the old backup
+// stays, and that is told.
+void BackUpAccessLibrary(const CString& path, const CString& name, CString& dir, HWND owner);

@@ -25,6 +25,14 @@ CString OpeningRefusalText(const CString& path, const LibraryVerdict& verdict) {
     return cannotOpen + "该文件不是定额库文件，或已损坏。";
 }
 
+CString AccessRefusalText(const CString& path, const CString& reason) {
+    return "无法打开定额库：" + path + "\n该 Access 文件不是定额库，或 Access 驱动程序不能读取它。\n" + reason;
+}
+
+void ShowAccessRefusal(HWND owner, const CString& path, const CString& reason) {
+    ::MessageBoxA(owner, AccessRefusalText(path, reason), "提示", MB_OK | MB_ICONSTOP);
+}
+
 void ShowOpeningRefusal(HWND owner, const CString& path, const LibraryVerdict& verdict) {
     ::MessageBoxA(owner, OpeningRefusalText(path, verdict), "提示", MB_OK | MB_ICONSTOP);
 }

@@ -7,6 +7,9 @@
 #include "../framework/CString.h"
 
 CString OpeningRefusalText(const CString& path, const LibraryVerdict& verdict);
+// An Access file its driver could not read as a library.
+CString AccessRefusalText(const CString& path, const CString& reason);
+void ShowAccessRefusal(HWND owner, const CString& path, const CString& reason);
 void ShowOpeningRefusal(HWND owner, const CString& path, const LibraryVerdict& verdict);
 
 // Where the conversion of an Access library at `path` is proposed to go: a

@@ -53,6 +53,7 @@ void CWindowLayout::Apply(HWND dialog, int cx, int cy) const {
             rect.right += dx;
             break;
         case IDC_FIND_STATUS:
+        case IDC_READ_ONLY:
             ::OffsetRect(&rect, dx, 0);
             break;
         case IDC_ADD_QUOTA:

@@ -20,6 +20,7 @@
 #define IDC_MODIFY_QUOTA        3019
 #define IDC_FIND_TEXT           3030
 #define IDC_FIND_STATUS         3031
+#define IDC_READ_ONLY           3032
 
 // Tree context menu
 #define ID_ADD_CHAPTER          3023

@@ -110,9 +110,14 @@ TEST(LibraryOpening, FilesTheWindowCannotWorkWithAreRefusedBeforeItOpens) {
         HostFrame frame;
         Refused seen = OpenRefused(library, frame);
         CString path = library.Path();
-        CString expected = c.reason ? "无法打开定额库：" + path + "\n" + c.reason
-                                    : path + "\n是 Access 格式的定额库，本程序不能直接打开。\n请先用 qvlib 转换为本程序的格式：\n"
-                                             "qvlib import-jet \"" + path + "\" \"" + library.BaseDir() + "\\定额库\\测试库-转换.mdb\"";
+        CString expected = "无法打开定额库：" + path + "\n";
+        if (c.reason) {
+            expected += c.reason;
+        } else {
+            // An Access file is read through its driver; the driver's own reason follows.
+            expected += "该 Access 文件不是定额库，或 Access 驱动程序不能读取它。\n";
+            seen.shown.text = seen.shown.text.Left(expected.GetLength());
+        }
         ExpectRefusal(seen, library, expected);
         EXPECT_EQ(seen.owner, frame.Handle());
         EXPECT_TRUE(fixture::FolderContents(library.BaseDir()) == before) << "files changed in " << library.BaseDir().GetString();
