@@ -84,7 +84,7 @@ TEST(EntryModule, ImportsOnlyWindowsSystemDlls) {
     const IMAGE_DATA_DIRECTORY& entry = Headers(module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     ASSERT_NE(entry.VirtualAddress, 0u);
     const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msvcrt.dll",
-                                          "advapi32.dll", "ole32.dll",  "oleaut32.dll", "shell32.dll", "version.dll"};
+                                          "advapi32.dll", "ole32.dll",  "oleaut32.dll", "shell32.dll", "version.dll", "odbc32.dll"};
     std::vector<std::string> imported;
     for (const IMAGE_IMPORT_DESCRIPTOR* d = At<IMAGE_IMPORT_DESCRIPTOR>(module, entry.VirtualAddress); d->Name; ++d)
         imported.push_back(Lower(At<char>(module, d->Name)));

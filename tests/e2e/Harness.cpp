@@ -44,8 +44,8 @@ CreatOutcome RunCreat(const fixture::Library& library, const std::function<void(
 }
 
 namespace geometry {
-const int kLaidOutIds[11] = {ids::kTree, ids::kChapterGroup, ids::kList, ids::kQuotaGroup, ids::kAdd,     ids::kGrip,
-                             ids::kCopy, ids::kDelete,       ids::kModify, ids::kFindText,  ids::kFindStatus};
+const int kLaidOutIds[12] = {ids::kTree, ids::kChapterGroup, ids::kList,     ids::kQuotaGroup, ids::kAdd,     ids::kGrip,
+                             ids::kCopy, ids::kDelete,       ids::kModify,   ids::kFindText,   ids::kFindStatus, ids::kReadOnly};
 
 RECT ControlRect(HWND dialog, int id) {
     RECT rect = {};

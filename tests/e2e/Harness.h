@@ -34,7 +34,7 @@ CreatOutcome RunCreat(const fixture::Library& library, const std::function<void(
 namespace ids {
 constexpr int kTree = 3000, kList = 3001, kAdd = 3015, kCopy = 3017, kDelete = 3018, kModify = 3019, kGrip = 3016;
 constexpr int kChapterGroup = 3020, kQuotaGroup = 3021;
-constexpr int kFindText = 3030, kFindStatus = 3031;  // the find band above the tree and the list
+constexpr int kFindText = 3030, kFindStatus = 3031, kReadOnly = 3032;  // the find band above the tree and the list
 constexpr int kNameEdit = 3003;                                           // chapter name dialogs
 constexpr int kNumber = 3003, kName = 3011, kUnit = 3014, kCalcUnit = 3015;  // quota edit dialog
 // Positions in the tree's context menu.
@@ -44,7 +44,7 @@ constexpr int kMenuAddChapter = 0, kMenuAddSubChapter = 1, kMenuRename = 3, kMen
 // Geometry of the quota library window as a test measures it.
 namespace geometry {
 // Every control of the window that the layout moves or stretches.
-extern const int kLaidOutIds[11];
+extern const int kLaidOutIds[12];
 // The control's window rectangle in the client coordinates of its dialog.
 RECT ControlRect(HWND dialog, int id);
 SIZE ClientSize(HWND window);

@@ -45,6 +45,7 @@ RECT Shifted(int id, RECT r, int dx, int dy) {
         r.right += dx;
         break;
     case ids::kFindStatus:
+    case ids::kReadOnly:
         OffsetRect(&r, dx, 0);
         break;
     default:  // the four buttons and the size grip
@@ -116,7 +117,8 @@ TEST(WindowLayout, ControlsStartWhereTheTemplatePutsThem) {
                              {ids::kQuotaGroup, 137, 21, 316, 280}, {ids::kAdd, 164, 283, 41, 14},
                              {ids::kCopy, 307, 283, 41, 14},      {ids::kDelete, 235, 283, 41, 14},
                              {ids::kModify, 379, 283, 41, 14},    {ids::kChapterGroup, 5, 21, 127, 280},
-                             {ids::kFindText, 27, 3, 180, 13},    {ids::kFindStatus, 213, 2, 240, 18}};
+                             {ids::kFindText, 27, 3, 180, 13},    {ids::kFindStatus, 213, 2, 210, 18},
+                             {ids::kReadOnly, 428, 6, 25, 8}};
     std::string misplaced;
     SIZE client = {}, wantClient = {};
     Library library;

@@ -53,6 +53,7 @@ TEST(Window, ShowsTreeListGroupBoxesFourButtonsSizeGripAndTheFindBand) {
     LONG windowStyle = 0;
     bool hasOk = true, hasCancel = true;
     int treeItems = -1, listRows = -1;
+    bool readOnlyShown = true;
     Library library;
     CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
         HWND window = r.MainWindow();
@@ -70,6 +71,7 @@ TEST(Window, ShowsTreeListGroupBoxesFourButtonsSizeGripAndTheFindBand) {
         hasOk = ::GetDlgItem(window, IDOK) != nullptr;
         hasCancel = ::GetDlgItem(window, IDCANCEL) != nullptr;
         treeItems = TreeCount(window);
+        readOnlyShown = ::IsWindowVisible(::GetDlgItem(window, ids::kReadOnly)) != FALSE;
         listRows = Robot::ListCount(::GetDlgItem(window, ids::kList));
         r.Close(window);
         r.WaitGone(window);
@@ -85,11 +87,13 @@ TEST(Window, ShowsTreeListGroupBoxesFourButtonsSizeGripAndTheFindBand) {
         EXPECT_EQ(seen[i].style & children[i].styles, children[i].styles);
         EXPECT_TRUE(seen[i].visible);
     }
+    // 只读 shows only for a library the window cannot change.
+    EXPECT_FALSE(readOnlyShown);
     // Template order is tab order: 增加, 复制, 删除, 修改; the find band (its
     // caption "查找:", the field, the label) last, so the tree keeps the first focus.
     const std::vector<int> templateOrder = {ids::kTree,   ids::kList,         ids::kQuotaGroup, ids::kAdd,
                                             ids::kCopy,   ids::kDelete,       ids::kModify,     ids::kChapterGroup,
-                                            ids::kGrip,   kNoId, ids::kFindText,   ids::kFindStatus};
+                                            ids::kGrip,   kNoId, ids::kFindText,   ids::kFindStatus, ids::kReadOnly};
     EXPECT_EQ(childOrder, templateOrder);
     ASSERT_EQ(buttonsLeftToRight.size(), 4u);
     EXPECT_STREQ(buttonsLeftToRight[0], "增加");
