@@ -35,8 +35,8 @@ bool CChapterStore::SingleInteger(const CString& sql, const SqlParams& params, l
     return true;
 }
 
-bool CChapterStore::LoadRows(std::vector<ChapterRow>& rows) {
-    rows.clear();
+bool CChapterStore::LoadRows(ChapterRows& rows) {
+    rows.Clear();
     if (!m_database.Query(kAllChapters)) return false;
     CRecordset& found = *m_database.m_pRecordset;
     const int code = found.ColumnIndex(schema::kCode), name = found.ColumnIndex(schema::kChapterName);
@@ -48,7 +48,7 @@ bool CChapterStore::LoadRows(std::vector<ChapterRow>& rows) {
         readable = found.IsEOF() || (found.GetText(schema::kCode, text, isNull) && found.GetText(schema::kChapterName, text, isNull));
     }
     // One buffer of each kind for every row: reading 100,000 rows should not
-    // cost an allocation a field.
+    // cost an allocation a field. Names stay UTF-16, as the tree takes them.
     std::wstring wideCode, wideName;
     CAnsiText ansi;
     while (readable && !found.IsEOF()) {
@@ -60,8 +60,8 @@ bool CChapterStore::LoadRows(std::vector<ChapterRow>& rows) {
             break;
         }
         row.code = ansi.Convert(wideCode, codeLossy);
-        row.name = ansi.Convert(wideName, row.nameLossy);
-        rows.push_back(std::move(row));
+        row.nameLossy = !ansi.Fits(wideName);
+        rows.Add(std::move(row), wideName);
         readable = found.MoveNext();
     }
     found.Close();
@@ -119,7 +119,7 @@ bool CChapterStore::LocateRow(long long key, const CString& code, long long& now
 bool CChapterStore::NextCodedRow(long long key, ChapterRow& row, bool& found) {
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
-    CString sql = "SELECT " + quotedKey + ", sura, suraname FROM [index] WHERE " + quotedKey +
+    CString sql = "SELECT " + quotedKey + ", sura FROM [index] WHERE " + quotedKey +
                   " > ? AND sura IS NOT NULL ORDER BY " + quotedKey + " LIMIT 1";
     if (!m_database.Query(sql, {key})) return false;
     CRecordset& rows = *m_database.m_pRecordset;
@@ -127,8 +127,7 @@ bool CChapterStore::NextCodedRow(long long key, ChapterRow& row, bool& found) {
     bool read = true;
     if (found) {
         row.key = rows.GetKey(0);
-        read = rows.GetText(schema::kCode, row.code, row.codeNull) &&
-               rows.GetText(schema::kChapterName, row.name, row.nameNull);
+        read = rows.GetText(schema::kCode, row.code, row.codeNull);
     }
     rows.Close();
     return read;

@@ -54,7 +54,7 @@ bool CLibraryRefresh::Reload() {
     std::unique_ptr<CReadTransaction> reading(new CReadTransaction(m_database));
     if (!reading->IsActive()) return false;
     long long marker = 0;
-    std::vector<ChapterRow> rows;
+    ChapterRows rows;
     if (!CLibraryChangeMarker(m_database).Read(marker) || !CChapterStore(m_database).LoadRows(rows)) return false;
     const ChapterEntry* shown = m_chapters.EntryOf(m_chapters.Selected());
     bool hadChapter = shown != nullptr;

@@ -144,7 +144,13 @@ RemoteRobot::Message RemoteRobot::Answer(int button, int timeoutMs) const {
     return message;
 }
 
+// As Robot::LoadTreeChildren: a collapsed item's children, inserted when it
+// first opens, are loaded by opening and closing it again.
 HTREEITEM RemoteRobot::TreeNext(HWND tree, HTREEITEM item, UINT code) const {
+    if (code == TVGN_CHILD && item && !Send(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)) &&
+        !(Send(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) &&
+        Send(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item)))
+        Send(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
     return reinterpret_cast<HTREEITEM>(Send(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
 }
 
