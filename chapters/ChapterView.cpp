@@ -85,7 +85,7 @@ void CChapterView::InsertChildren(int entry) {
 void CChapterView::OnItemExpanding(const NMTREEVIEWW& expanding) {
     if (!(expanding.action & TVE_EXPAND)) return;
     int entry = IndexOf(expanding.itemNew.hItem);
-    if (entry < 0) return;
+    if (entry < 0 || ChildrenInserted(entry)) return;
     // Inserting under an item the user sees: drawn once, when it opens.
     m_tree.SetRedraw(FALSE);
     InsertChildren(entry);

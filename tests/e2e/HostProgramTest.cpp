@@ -23,6 +23,19 @@ std::string LastTopLevelLabel(RunningHost& host) {
     std::vector<HTREEITEM> top = host.Window().Robot().TreeChildren(host.Window().Tree(), nullptr);
     return top.empty() ? "<none>" : host.Window().Robot().TreeText(host.Window().Tree(), top.back()).GetString();
 }
+
+// The window may be showing the other window's change meanwhile, which
+// rebuilds its tree under the items just read: read again until the label
+// added is last (bounded), and give what was read last.
+std::string LastTopLevelLabelOnceThere(RunningHost& host, const std::string& expected) {
+    std::string label;
+    try {
+        host.Window().Robot().WaitUntil([&] { return (label = LastTopLevelLabel(host)) == expected; }, "the chapter added, last",
+                                        host_window::kCommandWaitMs);
+    } catch (const std::exception&) {
+    }
+    return label;
+}
 }  // namespace
 
 // The harness itself: a host started on a name without a library shows the
@@ -50,8 +63,8 @@ TEST(TwoHosts, ChaptersAddedInTurnBothStoredWithDistinctCodesAndBackedUp) {
     RunningHost first(library), second(library);
     first.Window().AddChapter(first.Window().ItemAt({0}), host_window::kAddChapter, "甲加的章");
     second.Window().AddChapter(second.Window().ItemAt({1}), host_window::kAddChapter, "乙加的章");
-    EXPECT_EQ(LastTopLevelLabel(first), "甲加的章");
-    EXPECT_EQ(LastTopLevelLabel(second), "乙加的章");
+    EXPECT_EQ(LastTopLevelLabelOnceThere(first, "甲加的章"), "甲加的章");
+    EXPECT_EQ(LastTopLevelLabelOnceThere(second, "乙加的章"), "乙加的章");
 
     std::vector<std::string> expected = {"1.0.0 第1章", "1.1.0 第1.1节", "2.0.0 第2章", "3.0.0 甲加的章", "4.0.0 乙加的章"};
     first.Close();

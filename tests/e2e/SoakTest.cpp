@@ -200,6 +200,7 @@ private:
         const std::vector<CString>& labels = kChapters[m_random() % kChapters.size()];
         HTREEITEM item = m_remote.FindTreeItem(m_window.Tree(), labels);
         if (!item) return;
+        m_remote.TreeChildren(m_window.Tree(), item);  // its sections first: the count then grows by the new one only
         unsigned before = m_window.TreeCount();
         m_remote.SelectTreeItem(m_window.Tree(), item);
         m_remote.Command(m_window.Window(), host_window::kAddSubChapter);

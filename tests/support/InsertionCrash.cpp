@@ -159,10 +159,14 @@ double WaitForSection(host_window::HostWindow& window, unsigned before, const LA
 }  // namespace
 
 namespace {
-// How many tree items a host shows for the library; it then closes.
+// How many tree items a host shows for the library, every chapter opened
+// (its rows are chapters and sections only); it then closes.
 unsigned ItemsShownOnOpening(const fixture::Library& library) {
     host_window::RunningHost host(library);
-    unsigned items = host.Window().TreeCount();
+    host_window::HostWindow& window = host.Window();
+    for (HTREEITEM chapter : window.Robot().TreeChildren(window.Tree(), nullptr))
+        window.Robot().TreeNext(window.Tree(), chapter, TVGN_CHILD);
+    unsigned items = window.TreeCount();
     host.Close();
     return items;
 }
@@ -180,8 +184,8 @@ RunResult InsertionCrash::RunOnCopy(int delayMs) const {
     try {
         host_window::RunningHost host(run);
         host_window::HostWindow& window = host.Window();
-        unsigned before = window.TreeCount();
         HWND dialog = AskForSectionName(window);
+        unsigned before = window.TreeCount();  // the chapter's sections are in the tree now
         window.ConfirmName(dialog, kNewName);
         LARGE_INTEGER confirmed;
         ::QueryPerformanceCounter(&confirmed);

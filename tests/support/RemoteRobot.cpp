@@ -163,6 +163,18 @@ std::vector<HTREEITEM> RemoteRobot::TreeChildren(HWND tree, HTREEITEM parent) co
 
 unsigned RemoteRobot::TreeCount(HWND tree) const { return static_cast<unsigned>(Send(tree, TVM_GETCOUNT, 0, 0)); }
 
+unsigned RemoteRobot::TreeCountAll(HWND tree) const {
+    unsigned count = 0;
+    std::vector<HTREEITEM> pending = TreeChildren(tree, nullptr);
+    while (!pending.empty()) {
+        HTREEITEM item = pending.back();
+        pending.pop_back();
+        ++count;
+        for (HTREEITEM child : TreeChildren(tree, item)) pending.push_back(child);
+    }
+    return count;
+}
+
 CString RemoteRobot::TreeText(HWND tree, HTREEITEM item) const {
     RemoteBuffer buffer(m_process, sizeof(TVITEMA) + kTextUnits);
     TVITEMA query = {};
