@@ -159,13 +159,14 @@ double WaitForSection(host_window::HostWindow& window, unsigned before, const LA
 }  // namespace
 
 namespace {
-// How many tree items a host shows for the library, every chapter opened
-// (its rows are chapters and sections only); it then closes.
+// How many tree items a host shows for the library, every chapter and
+// section opened (sub-sections hold none); it then closes.
 unsigned ItemsShownOnOpening(const fixture::Library& library) {
     host_window::RunningHost host(library);
     host_window::HostWindow& window = host.Window();
-    for (HTREEITEM chapter : window.Robot().TreeChildren(window.Tree(), nullptr))
-        window.Robot().TreeNext(window.Tree(), chapter, TVGN_CHILD);
+    robot::RemoteRobot& robot = window.Robot();
+    for (HTREEITEM chapter : robot.TreeChildren(window.Tree(), nullptr))
+        for (HTREEITEM section : robot.TreeChildren(window.Tree(), chapter)) robot.TreeNext(window.Tree(), section, TVGN_CHILD);
     unsigned items = window.TreeCount();
     host.Close();
     return items;
