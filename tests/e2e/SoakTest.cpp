@@ -200,8 +200,6 @@ private:
         const std::vector<CString>& labels = kChapters[m_random() % kChapters.size()];
         HTREEITEM item = m_remote.FindTreeItem(m_window.Tree(), labels);
         if (!item) return;
-        m_remote.TreeChildren(m_window.Tree(), item);  // its sections first: the count then grows by the new one only
-        unsigned before = m_window.TreeCount();
         m_remote.SelectTreeItem(m_window.Tree(), item);
         m_remote.Command(m_window.Window(), host_window::kAddSubChapter);
         HWND dialog = nullptr;
@@ -211,8 +209,12 @@ private:
             StoredOrTold(nullptr, [] { return false; });  // e.g. the section holds items
             return;
         }
-        m_window.ConfirmName(dialog, ("节" + std::to_string(m_id) + "-" + std::to_string(m_steps)).c_str());
-        if (StoredOrTold(dialog, [&] { return m_window.TreeCount() > before; }, "编辑章节")) CountStored();
+        std::string name = "节" + std::to_string(m_id) + "-" + std::to_string(m_steps);
+        m_window.ConfirmName(dialog, name.c_str());
+        // By its name under the item: a reload of others' changes may take items the tree had opened away meanwhile.
+        std::vector<CString> path = labels;
+        path.push_back(name.c_str());
+        if (StoredOrTold(dialog, [&] { return m_remote.FindTreeItem(m_window.Tree(), path) != nullptr; }, "编辑章节")) CountStored();
     }
 
     int m_id;
