@@ -4,27 +4,22 @@
 
 #include "AnsiText.h"
 #include "ChapterCode.h"
-#include "CodeCondition.h"
-#include "LibrarySchema.h"
+#include <algorithm>
 
-namespace {
-// Rows in row-key order; ORDER BY 1 sorts by the key without knowing its name.
-const char kAllChapters[] = "SELECT * FROM [index] ORDER BY 1";
-const char kAllCodes[] = "SELECT sura FROM [index]";
-const char kStoreChapter[] = "INSERT INTO [index] (sura, suraname) VALUES (?, ?)";
-}  // namespace
+#include "LibrarySchema.h"
 
 bool CChapterStore::RowKey(CString& quotedKey) {
     CString name;
-    if (!m_database.LearnRowKeyName(schema::kChapterTable, name)) return false;
-    m_database.m_pRecordset->Close();  // an open statement keeps the file locked for others
-    quotedKey = QuoteIdentifier(name);
+    if (!m_database.LearnRowKeyName(Table(), name)) return false;
+    quotedKey = m_database.Dialect().Quote(name);
     return true;
 }
 
+CString CChapterStore::Table() const { return m_database.Dialect().ChapterTable(); }
+
 bool CChapterStore::SingleInteger(const CString& sql, const SqlParams& params, long long& value, bool& isNull) {
-    if (!m_database.Query(sql, params)) return false;
-    CRecordset& rows = *m_database.m_pRecordset;
+    CRecordset rows;
+    if (!m_database.OpenRecordset(&rows, sql, params)) return false;
     isNull = true;
     if (!rows.IsEOF()) {
         CString text;
@@ -37,8 +32,9 @@ bool CChapterStore::SingleInteger(const CString& sql, const SqlParams& params, l
 
 bool CChapterStore::LoadRows(ChapterRows& rows) {
     rows.Clear();
-    if (!m_database.Query(kAllChapters)) return false;
-    CRecordset& found = *m_database.m_pRecordset;
+    // Rows in row-key order: the order that carries the hierarchy.
+    CRecordset found;
+    if (!m_database.OpenRecordset(&found, "SELECT * FROM " + Table() + m_database.Dialect().InKeyOrder())) return false;
     const int code = found.ColumnIndex(schema::kCode), name = found.ColumnIndex(schema::kChapterName);
     bool readable = true;
     if (code < 0 || name < 0) {
@@ -65,13 +61,16 @@ bool CChapterStore::LoadRows(ChapterRows& rows) {
         readable = found.MoveNext();
     }
     found.Close();
+    // A driver that parses no ORDER BY gives them in its own order.
+    auto byKey = [](const ChapterRow& a, const ChapterRow& b) { return a.key < b.key; };
+    if (readable && !std::is_sorted(rows.begin(), rows.end(), byKey)) std::stable_sort(rows.begin(), rows.end(), byKey);
     return readable;
 }
 
 bool CChapterStore::CodesInUse(std::vector<CString>& codes) {
     codes.clear();
-    if (!m_database.Query(kAllCodes)) return false;
-    CRecordset& rows = *m_database.m_pRecordset;
+    CRecordset rows;
+    if (!m_database.OpenRecordset(&rows, "SELECT sura FROM " + Table())) return false;
     bool read = true;
     while (read && !rows.IsEOF()) {
         CString code;
@@ -89,7 +88,7 @@ bool CChapterStore::RowHasCode(long long key, const CString& code, bool& present
     if (!RowKey(quotedKey)) return false;
     long long value = 0;
     bool isNull = true;
-    if (!SingleInteger("SELECT 1 FROM [index] WHERE " + quotedKey + " = ? AND " + CodeIs(2), {key, code}, value, isNull))
+    if (!SingleInteger("SELECT 1 FROM " + Table() + " WHERE " + quotedKey + " = ? AND " + m_database.Dialect().CodeIs(2), {key, code}, value, isNull))
         return false;
     present = !isNull;
     return true;
@@ -103,9 +102,10 @@ bool CChapterStore::LocateRow(long long key, const CString& code, long long& now
     }
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
-    if (!m_database.Query("SELECT " + quotedKey + " FROM [index] WHERE " + CodeIs(1) + " LIMIT 2", {code}))
+    CRecordset rows;
+    const CSqlDialect& dialect = m_database.Dialect();
+    if (!m_database.OpenRecordset(&rows, dialect.Limited(quotedKey + " FROM " + Table() + " WHERE " + dialect.CodeIs(1), 2), {code}))
         return false;
-    CRecordset& rows = *m_database.m_pRecordset;
     int count = 0;
     bool read = true;
     for (; read && !rows.IsEOF(); read = rows.MoveNext()) {
@@ -119,10 +119,10 @@ bool CChapterStore::LocateRow(long long key, const CString& code, long long& now
 bool CChapterStore::NextCodedRow(long long key, ChapterRow& row, bool& found) {
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
-    CString sql = "SELECT " + quotedKey + ", sura FROM [index] WHERE " + quotedKey +
-                  " > ? AND sura IS NOT NULL ORDER BY " + quotedKey + " LIMIT 1";
-    if (!m_database.Query(sql, {key})) return false;
-    CRecordset& rows = *m_database.m_pRecordset;
+    CString sql = m_database.Dialect().Limited(quotedKey + ", sura FROM " + Table() + " WHERE " + quotedKey +
+                                                   " > ? AND sura IS NOT NULL ORDER BY " + quotedKey, 1);
+    CRecordset rows;
+    if (!m_database.OpenRecordset(&rows, sql, {key})) return false;
     found = !rows.IsEOF();
     bool read = true;
     if (found) {
@@ -146,8 +146,8 @@ bool CChapterStore::HasSubChapters(long long key, const CString& code, bool& has
 bool CChapterStore::NameOf(long long key, CString& shown, bool& found) {
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
-    if (!m_database.Query("SELECT suraname FROM [index] WHERE " + quotedKey + " = ?", {key})) return false;
-    CRecordset& rows = *m_database.m_pRecordset;
+    CRecordset rows;
+    if (!m_database.OpenRecordset(&rows, "SELECT suraname FROM " + Table() + " WHERE " + quotedKey + " = ?", {key})) return false;
     found = !rows.IsEOF();
     bool read = true;
     if (found) {
@@ -162,72 +162,57 @@ bool CChapterStore::NameOf(long long key, CString& shown, bool& found) {
 }
 
 bool CChapterStore::HasQuotaRows(const CString& code, bool& hasRows) {
-    if (!m_database.Query("SELECT 1 FROM [ysdek] WHERE " + CodeIs(1) + " LIMIT 1", {code})) return false;
-    hasRows = !m_database.m_pRecordset->IsEOF();
-    m_database.m_pRecordset->Close();
+    const CSqlDialect& dialect = m_database.Dialect();
+    CRecordset rows;
+    if (!m_database.OpenRecordset(&rows, dialect.Limited("1 FROM " + dialect.QuotaTable() + " WHERE " + dialect.CodeIs(1), 1), {code}))
+        return false;
+    hasRows = !rows.IsEOF();
     return true;
-}
-
-bool CChapterStore::LastInsertKey(long long& key) {
-    bool isNull = true;
-    return SingleInteger("SELECT last_insert_rowid()", {}, key, isNull) && !isNull;
 }
 
 bool CChapterStore::Append(const CString& code, const CString& name, long long& key) {
     int changed = 0;
-    if (!m_database.m_pConnection || !m_database.m_pConnection->Run(kStoreChapter, {code, name}, &changed)) {
-        if (!m_database.m_pConnection) m_database.NoteError("the library is not open");
-        return false;
-    }
+    if (!m_database.Run("INSERT INTO " + Table() + " (sura, suraname) VALUES (?, ?)", {code, name}, &changed)) return false;
     if (changed != 1) {
         m_database.NoteError("the chapter row was not stored");
         return false;
     }
-    return LastInsertKey(key);
+    return m_database.NewRowKey(key);
 }
 
 // The columns of [index] other than the row key, quoted for a statement.
 bool CChapterStore::OtherColumns(const CString& rowKey, CString& columns) {
-    if (!m_database.Query("SELECT name FROM pragma_table_info(?)", {"index"})) return false;
-    CRecordset& rows = *m_database.m_pRecordset;
+    std::vector<CString> names;
+    if (!m_database.ColumnNames("index", names)) return false;
     columns.Empty();
-    bool read = true;
-    while (read && !rows.IsEOF()) {
-        CString name;
-        bool isNull = false;
-        read = rows.GetText("name", name, isNull);
-        if (read && !isNull && lstrcmpiA(name, rowKey) != 0) {
-            if (!columns.IsEmpty()) columns += ", ";
-            columns += QuoteIdentifier(name);
-        }
-        if (read) read = rows.MoveNext();
+    for (const CString& name : names) {
+        if (lstrcmpiA(name, rowKey) == 0) continue;
+        if (!columns.IsEmpty()) columns += ", ";
+        columns += m_database.Dialect().Quote(name);
     }
-    rows.Close();
-    return read;
+    return true;
 }
 
 bool CChapterStore::InsertAfter(long long referenceKey, const CString& code, const CString& name, long long& key) {
     CString rowKey;
-    if (!m_database.LearnRowKeyName(schema::kChapterTable, rowKey)) return false;
-    m_database.m_pRecordset->Close();
-    CString quotedKey = QuoteIdentifier(rowKey), columns;
+    if (!m_database.LearnRowKeyName(Table(), rowKey)) return false;
+    CString quotedKey = m_database.Dialect().Quote(rowKey), columns;
     if (!OtherColumns(rowKey, columns)) return false;
     long long lastKey = 0;
     bool isNull = true;
-    if (!SingleInteger("SELECT MAX(" + quotedKey + ") FROM [index]", {}, lastKey, isNull)) return false;
+    if (!SingleInteger("SELECT MAX(" + quotedKey + ") FROM " + Table(), {}, lastKey, isNull)) return false;
     if (!Append(code, name, key)) return false;
     if (isNull || lastKey <= referenceKey) return true;
 
     // The rows behind the reference, copied in key order behind the new row,
     // then the originals removed: both statements must touch the same rows.
-    CSqliteConnection& connection = *m_database.m_pConnection;
     SqlParams following = {referenceKey, lastKey};
-    CString range = " FROM [index] WHERE " + quotedKey + " > ? AND " + quotedKey + " <= ?";
+    CString range = " FROM " + Table() + " WHERE " + quotedKey + " > ? AND " + quotedKey + " <= ?";
     int copied = 0, deleted = 0;
-    if (!connection.Run("INSERT INTO [index] (" + columns + ") SELECT " + columns + range + " ORDER BY " + quotedKey,
+    if (!m_database.Run("INSERT INTO " + Table() + " (" + columns + ") SELECT " + columns + range + " ORDER BY " + quotedKey,
                         following, &copied))
         return false;
-    if (!connection.Run("DELETE" + range, following, &deleted)) return false;
+    if (!m_database.Run("DELETE" + range, following, &deleted)) return false;
     if (copied != deleted) {
         m_database.NoteError("the rows behind the new chapter did not move as a whole");
         return false;
@@ -238,13 +223,13 @@ bool CChapterStore::InsertAfter(long long referenceKey, const CString& code, con
 bool CChapterStore::Rename(long long key, const CString& code, const CString& name, int& changed) {
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
-    return m_database.m_pConnection->Run(
-        "UPDATE [index] SET suraname = ? WHERE " + quotedKey + " = ? AND " + CodeIs(3), {name, key, code}, &changed);
+    return m_database.Run("UPDATE " + Table() + " SET suraname = ? WHERE " + quotedKey + " = ? AND " + m_database.Dialect().CodeIs(3),
+                          {name, key, code}, &changed);
 }
 
 bool CChapterStore::Delete(long long key, const CString& code, int& changed) {
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
-    return m_database.m_pConnection->Run("DELETE FROM [index] WHERE " + quotedKey + " = ? AND " + CodeIs(2),
-                                         {key, code}, &changed);
+    return m_database.Run("DELETE FROM " + Table() + " WHERE " + quotedKey + " = ? AND " + m_database.Dialect().CodeIs(2),
+                          {key, code}, &changed);
 }

@@ -50,7 +50,7 @@ public:
 private:
     bool RowKey(CString& quotedKey);
     bool OtherColumns(const CString& rowKey, CString& columns);
-    bool LastInsertKey(long long& key);
+    CString Table() const;
     bool SingleInteger(const CString& sql, const SqlParams& params, long long& value, bool& isNull);
 
     CDeDatabase& m_database;

@@ -1,22 +1,24 @@
 #include "DeDatabase.h"
 
+#include "SqliteConnection.h"
+#include "SqliteDialect.h"
+
 CDeDatabase::CDeDatabase() = default;
 
 CDeDatabase::~CDeDatabase() { Close(); }
 
-void CDeDatabase::Close() {
-    // Statements of the library must end before its connection closes.
-    if (m_pRecordset) m_pRecordset->Close();
-    m_pConnection.reset();
-}
+void CDeDatabase::Close() { m_pConnection.reset(); }
 
 bool CDeDatabase::Open(const CString& path) {
     Close();
-
+    m_openErrorKind = DbErrorKind::Other;
     m_pConnection = CSqliteConnection::Open(path, m_strOpenError);
-    if (!m_pConnection) return false;
-    m_pRecordset.reset(new CRecordset());
-    return true;
+    return m_pConnection != nullptr;
+}
+
+void CDeDatabase::Adopt(std::unique_ptr<CDbConnection> connection) {
+    Close();
+    m_pConnection = std::move(connection);
 }
 
 bool CDeDatabase::NoConnection() {
@@ -24,9 +26,8 @@ bool CDeDatabase::NoConnection() {
     return false;
 }
 
-bool CDeDatabase::Query(const CString& sql, const SqlParams& params) {
-    if (!m_pRecordset) m_pRecordset.reset(new CRecordset());
-    return OpenRecordset(m_pRecordset.get(), sql, params);
+const CSqlDialect& CDeDatabase::Dialect() const {
+    return m_pConnection ? m_pConnection->Dialect() : CSqliteDialect::Instance();
 }
 
 bool CDeDatabase::OpenRecordset(CRecordset* recordset, const CString& sql, const SqlParams& params) {
@@ -36,31 +37,83 @@ bool CDeDatabase::OpenRecordset(CRecordset* recordset, const CString& sql, const
     return recordset->Open(*m_pConnection, sql, params);
 }
 
+bool CDeDatabase::Run(const CString& sql, const SqlParams& params, int* changed) {
+    return m_pConnection ? m_pConnection->Run(sql, params, changed) : NoConnection();
+}
+
+bool CDeDatabase::NewRowKey(long long& key) { return m_pConnection ? m_pConnection->NewRowKey(key) : NoConnection(); }
+
 CString CDeDatabase::LastError() const {
     return m_pConnection ? m_pConnection->LastError() : m_strOpenError;
 }
 
-int CDeDatabase::LastErrorCode() const { return m_pConnection ? m_pConnection->LastErrorCode() : 1; }
-
-void CDeDatabase::NoteError(const CString& text) {
-    if (m_pConnection) m_pConnection->NoteError(text);
-    else m_strOpenError = text;
+DbErrorKind CDeDatabase::LastErrorKind() const {
+    return m_pConnection ? m_pConnection->LastErrorKind() : m_openErrorKind;
 }
 
-bool CDeDatabase::LearnRowKeyName(const char* table, CString& name) {
-    if (!Query(CString("select * from ") + table)) return false;
-    name = m_pRecordset->GetFirstColumnName();
+void CDeDatabase::NoteError(const CString& text, DbErrorKind kind) {
+    if (m_pConnection) {
+        m_pConnection->NoteError(text, kind);
+    } else {
+        m_strOpenError = text;
+        m_openErrorKind = kind;
+    }
+}
+
+bool CDeDatabase::LearnRowKeyName(const CString& quotedTable, CString& name) {
+    // One row at most: a server would otherwise send the whole table.
+    CRecordset rows;
+    if (!OpenRecordset(&rows, Dialect().Limited("* FROM " + quotedTable, 1))) return false;
+    name = rows.GetFirstColumnName();
+    rows.Close();
     if (name.IsEmpty()) {
-        m_pConnection->NoteError("the table has no columns");
+        NoteError("the table has no columns");
         return false;
     }
     return true;
 }
 
+bool CDeDatabase::ColumnNames(const char* table, std::vector<CString>& names) {
+    names.clear();
+    CString catalogue = Dialect().ColumnsQuery();
+    CRecordset rows;
+    if (catalogue.IsEmpty()) {
+        // Read through the driver: the names a query of the table gives.
+        if (!OpenRecordset(&rows, Dialect().Limited("* FROM " + Dialect().Quote(table), 1))) return false;
+        for (int i = 0; i < rows.GetColumnCount(); ++i) names.push_back(rows.ColumnName(i));
+        return true;
+    }
+    if (!OpenRecordset(&rows, catalogue, {table})) return false;
+    bool read = true;
+    while (read && !rows.IsEOF()) {
+        CString name;
+        bool isNull = false;
+        read = rows.GetText("name", name, isNull);
+        if (read && !isNull) names.push_back(name);
+        if (read) read = rows.MoveNext();
+    }
+    return read;
+}
+
+bool CDeDatabase::BeginWrite() { return m_pConnection ? m_pConnection->BeginWrite() : NoConnection(); }
+bool CDeDatabase::Commit() { return m_pConnection ? m_pConnection->Commit() : NoConnection(); }
+void CDeDatabase::Rollback() {
+    if (m_pConnection) m_pConnection->Rollback();
+}
+bool CDeDatabase::BeginRead() { return m_pConnection ? m_pConnection->BeginRead() : NoConnection(); }
+bool CDeDatabase::InTransaction() const { return m_pConnection && m_pConnection->InTransaction(); }
+bool CDeDatabase::CanWrite() const { return m_pConnection && m_pConnection->CanWrite(); }
+bool CDeDatabase::IsStillSameFile() { return !m_pConnection || m_pConnection->IsStillSameFile(); }
+void CDeDatabase::NoteFileSeen() {
+    if (m_pConnection) m_pConnection->NoteFileSeen();
+}
+void CDeDatabase::SetBusyTimeout(int ms) {
+    if (m_pConnection) m_pConnection->SetBusyTimeout(ms);
+}
+bool CDeDatabase::ReadChangeMarker(long long& marker) {
+    return m_pConnection ? m_pConnection->ReadChangeMarker(marker) : NoConnection();
+}
+
 void CDeDatabase::ReleaseWriteLock() {
-    if (!m_pConnection || !m_pConnection->InTransaction()) return;
-    CString error = m_pConnection->LastError();
-    int code = m_pConnection->LastErrorCode();
-    m_pConnection->Run("ROLLBACK");
-    m_pConnection->NoteError(error, code);
+    if (m_pConnection && m_pConnection->InTransaction()) m_pConnection->Rollback();
 }

@@ -1,15 +1,15 @@
 #pragma once
-// A database session: a connection to the open library file and its
-// recordset. Each quota library window has its own. No database error
+// A database session: a connection to the open library, whatever engine
+// holds it. Each quota library window has its own. No database error
 // leaves an operation; each reports failure by its result and keeps the
-// error's description.
+// error's description and kind. Stores ask it for their statements.
 #include <memory>
 
 #include "../framework/CString.h"
 #include "../framework/Object.h"
+#include "DbConnection.h"
 #include "Recordset.h"
 #include "SqlValue.h"
-#include "SqliteConnection.h"
 
 class CDeDatabase : public CObject {
 public:
@@ -20,31 +20,54 @@ public:
 
     // Opens the library file; the previous library, if any, is closed first.
     bool Open(const CString& path);
+    // Takes a connection opened elsewhere (a library read into memory, a test's).
+    void Adopt(std::unique_ptr<CDbConnection> connection);
     // Lets go of the library file.
     void Close();
     bool IsOpen() const { return m_pConnection != nullptr; }
-    // Runs a query into the main recordset.
-    bool Query(const CString& sql, const SqlParams& params = {});
+
+    // The SQL of the library's engine (SQLite's while none is open).
+    const CSqlDialect& Dialect() const;
+    // Runs a query into `recordset`, which must not outlive the session.
     bool OpenRecordset(CRecordset* recordset, const CString& sql, const SqlParams& params = {});
+    // Runs a statement to its end; `changed` receives the rows it changed.
+    bool Run(const CString& sql, const SqlParams& params = {}, int* changed = nullptr);
+    // The key the latest insert gave its row.
+    bool NewRowKey(long long& key);
     // The name of a table's row key, its first column, as the database names
     // it ("select * from <table>"); false when the query fails.
-    bool LearnRowKeyName(const char* table, CString& name);
+    bool LearnRowKeyName(const CString& quotedTable, CString& name);
+    // The table's column names in their order, through the engine's catalogue.
+    bool ColumnNames(const char* table, std::vector<CString>& names);
+
+    bool BeginWrite();
+    bool Commit();
+    void Rollback();
+    bool BeginRead();
+    bool InTransaction() const;
+    // Whether changes can be stored (false for a driver or role that only reads).
+    bool CanWrite() const;
+    bool IsStillSameFile();
+    void NoteFileSeen();
+    void SetBusyTimeout(int ms);
+    bool ReadChangeMarker(long long& marker);
+
     // Rolls back a write transaction still open, keeping the reason of the
     // last failure: the window calls it before it waits for its user, so
     // that a message box never holds other programs off the library.
     void ReleaseWriteLock();
-    // The database's description of the latest failure, and SQLite's result
-    // code for it (1 for a failure the session noticed itself).
+    // The database's description of the latest failure and its kind.
     CString LastError() const;
-    int LastErrorCode() const;
+    DbErrorKind LastErrorKind() const;
+    // The kind as a number, for the framework's message interface.
+    int LastErrorCode() const { return static_cast<int>(LastErrorKind()); }
     // Records a failure found by the caller (a row that is not there, say).
-    void NoteError(const CString& text);
-
-    std::unique_ptr<CSqliteConnection> m_pConnection;
-    std::unique_ptr<CRecordset> m_pRecordset;
+    void NoteError(const CString& text, DbErrorKind kind = DbErrorKind::Other);
 
 private:
     bool NoConnection();
 
+    std::unique_ptr<CDbConnection> m_pConnection;
     CString m_strOpenError;
+    DbErrorKind m_openErrorKind = DbErrorKind::Other;
 };

@@ -1,8 +1,8 @@
 #pragma once
-// The library's change marker (SQLite's data_version): it moves whenever
-// another connection commits a change to the file, and never for the
-// session's own commits, so a window can tell that someone else changed
-// what it shows.
+// The library's change marker, in each engine's own form (SQLite's
+// data_version): it moves whenever another connection commits a change to
+// the library, and never for the session's own commits, so a window can
+// tell that someone else changed what it shows.
 #include "DeDatabase.h"
 
 class CLibraryChangeMarker {

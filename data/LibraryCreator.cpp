@@ -6,44 +6,9 @@
 
 #include "../framework/Utf8.h"
 #include "LibrarySchema.h"
+#include "SqliteDialect.h"
 #include "sqlite3.h"
 
-namespace {
-// A column name as an identifier that cannot change the statement.
-std::string Identifier(const std::wstring& name) {
-    std::string quoted("\"");
-    for (char ch : Utf8FromWide(name)) {
-        if (ch == '"') quoted += '"';
-        quoted += ch;
-    }
-    return quoted + "\"";
-}
-
-// Only the four storage classes are written as column types.
-const char* TypeName(const std::wstring& type) {
-    if (type == L"INTEGER") return "INTEGER";
-    if (type == L"REAL") return "REAL";
-    if (type == L"BLOB") return "BLOB";
-    return "TEXT";
-}
-
-std::string TableSql(const char* table, const std::vector<ColumnDef>& columns) {
-    std::string sql = std::string("CREATE TABLE ") + table + "(";
-    for (size_t i = 0; i < columns.size(); ++i) {
-        if (i > 0) sql += ", ";
-        sql += Identifier(columns[i].name);
-        // The row key is numbered by the database and gives the stored order.
-        sql += i == 0 ? " INTEGER PRIMARY KEY AUTOINCREMENT" : std::string(" ") + TypeName(columns[i].type);
-    }
-    return sql + ")";
-}
-
-bool HasColumn(const std::vector<ColumnDef>& columns, const wchar_t* name) {
-    for (const ColumnDef& c : columns)
-        if (_wcsicmp(c.name.c_str(), name) == 0) return true;
-    return false;
-}
-}  // namespace
 
 std::vector<ColumnDef> CLibraryCreator::ChapterColumns() {
     return {{L"编号", L"INTEGER"}, {L"sura", L"TEXT"}, {L"suraname", L"TEXT"}};
@@ -84,12 +49,9 @@ std::unique_ptr<CLibraryCreator> CLibraryCreator::Create(const std::wstring& pat
         creator->Discard();
         return nullptr;
     }
-    std::string quotaIndex;
-    if (HasColumn(quotaColumns, L"sura") && HasColumn(quotaColumns, L"denumber"))
-        quotaIndex = std::string("CREATE INDEX ysdek_sura_denumber ON ") + schema::kQuotaTable + "(sura, denumber)";
-    bool ok = creator->Exec("PRAGMA journal_mode=DELETE") && creator->Exec("BEGIN") &&
-              creator->Exec(TableSql(schema::kChapterTable, chapterColumns)) &&
-              creator->Exec(TableSql(schema::kQuotaTable, quotaColumns)) && (quotaIndex.empty() || creator->Exec(quotaIndex));
+    bool ok = creator->Exec("PRAGMA journal_mode=DELETE") && creator->Exec("BEGIN");
+    for (const std::wstring& sql : CSqliteDialect::Instance().CreateLibrary(chapterColumns, quotaColumns))
+        ok = ok && creator->Exec(Utf8FromWide(sql));
     if (ok) {
         creator->m_chapterInsert = creator->PrepareInsert(schema::kChapterTable, chapterColumns.size());
         creator->m_quotaInsert = creator->PrepareInsert(schema::kQuotaTable, quotaColumns.size());

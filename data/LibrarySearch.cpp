@@ -1,13 +1,11 @@
 #include "LibrarySearch.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "FindFolding.h"
 #include "LibrarySchema.h"
 #include "QuotaColumns.h"
-
-namespace {
-const char kChaptersNamed[] = "SELECT * FROM [index] WHERE qv_holds(suraname, ?1) ORDER BY 1";
-const char kQuotasHolding[] = "SELECT * FROM [ysdek] WHERE qv_holds(denumber, ?1) OR qv_holds(fxname, ?1)";
-}  // namespace
 
 bool CLibrarySearch::Find(std::wstring_view text, LibraryMatches& found) {
     found.chapterCodes.clear();
@@ -20,22 +18,45 @@ bool CLibrarySearch::Find(std::wstring_view text, LibraryMatches& found) {
 // By their codes: the code names a chapter, while an ordered insertion gives
 // the rows behind it new keys.
 bool CLibrarySearch::FindChapters(const CSqlValue& folded, std::vector<CString>& codes) {
-    if (!m_database.Query(kChaptersNamed, {folded})) return false;
-    CRecordset& rows = *m_database.m_pRecordset;
+    // Where the engine has no qv_holds, every row is read and compared here.
+    const CSqlDialect& dialect = m_database.Dialect();
+    const bool inSql = dialect.HasFindFunction();
+    CString sql = "SELECT * FROM " + dialect.ChapterTable();
+    CRecordset rows;
+    if (!m_database.OpenRecordset(&rows, inSql ? sql + " WHERE qv_holds(suraname, ?1) ORDER BY 1" : sql + dialect.InKeyOrder(),
+                                  inSql ? SqlParams{folded} : SqlParams{}))
+        return false;
+    const int name = rows.ColumnIndex(schema::kChapterName);
+    std::vector<std::pair<long long, CString>> named;
+    CRecordset::Digits digits;
     bool readable = true;
     for (; readable && !rows.IsEOF(); readable = rows.MoveNext()) {
+        if (!inSql) {
+            std::wstring_view text;
+            bool nameNull = false;
+            if (name < 0 || !rows.GetTextView(name, text, nameNull, digits)) return false;
+            if (nameNull || !HoldsFolded(text, folded.GetWideText())) continue;
+        }
         CString code;
         bool isNull = false;
         readable = rows.GetText(schema::kCode, code, isNull);
-        if (readable && !isNull) codes.push_back(code);
+        if (readable && !isNull) named.emplace_back(rows.GetKey(0), code);
     }
     rows.Close();
+    auto byKey = [](const std::pair<long long, CString>& a, const std::pair<long long, CString>& b) { return a.first < b.first; };
+    if (!std::is_sorted(named.begin(), named.end(), byKey)) std::stable_sort(named.begin(), named.end(), byKey);
+    for (auto& entry : named) codes.push_back(entry.second);
     return readable;
 }
 
 bool CLibrarySearch::FindQuotas(const CSqlValue& folded, std::vector<FoundQuota>& quotas) {
-    if (!m_database.Query(kQuotasHolding, {folded})) return false;
-    CRecordset& rows = *m_database.m_pRecordset;
+    const CSqlDialect& dialect = m_database.Dialect();
+    const bool inSql = dialect.HasFindFunction();
+    CString sql = "SELECT * FROM " + dialect.QuotaTable();
+    CRecordset rows;
+    if (!m_database.OpenRecordset(&rows, inSql ? sql + " WHERE qv_holds(denumber, ?1) OR qv_holds(fxname, ?1)" : sql,
+                                  inSql ? SqlParams{folded} : SqlParams{}))
+        return false;
     CQuotaColumns columns;
     const int code = rows.ColumnIndex(schema::kCode);
     if (!columns.Locate(rows, m_database) || code < 0) {
@@ -50,6 +71,9 @@ bool CLibrarySearch::FindQuotas(const CSqlValue& folded, std::vector<FoundQuota>
         std::wstring_view fields[QuotaRow::FieldCount], chapter;
         bool codeNull = false;
         if (!columns.ReadComplete(rows, quota.key, fields)) continue;
+        if (!inSql && !HoldsFolded(fields[QuotaRow::Number], folded.GetWideText()) &&
+            !HoldsFolded(fields[QuotaRow::Name], folded.GetWideText()))
+            continue;
         // An item without a chapter code belongs to no chapter; it is told as such.
         rows.GetTextView(code, chapter, codeNull, codeDigits);
         quota.number = CString::FromUtf16(fields[QuotaRow::Number].data(), static_cast<int>(fields[QuotaRow::Number].size()));

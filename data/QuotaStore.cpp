@@ -2,39 +2,35 @@
 
 #include <cstdlib>
 
-#include "CodeCondition.h"
 #include "LibrarySchema.h"
 #include "QuotaColumns.h"
 
-namespace {
-const char kQuotasByNumber[] = "SELECT * FROM [ysdek] WHERE denumber = ?";
-const char kInsertQuota[] = "INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura) VALUES(?, ?, ?, ?, ?)";
-}  // namespace
-
 bool CQuotaStore::RowKey(CString& quotedKey) {
     CString name;
-    if (!m_database.LearnRowKeyName(schema::kQuotaTable, name)) return false;
-    m_database.m_pRecordset->Close();
-    quotedKey = QuoteIdentifier(name);
+    if (!m_database.LearnRowKeyName(Table(), name)) return false;
+    quotedKey = m_database.Dialect().Quote(name);
     return true;
 }
 
+CString CQuotaStore::Table() const { return m_database.Dialect().QuotaTable(); }
+
 bool CQuotaStore::LoadChapter(const CString& chapterCode, CQuotaRows& rows) {
-    return ReadRows("SELECT * FROM [ysdek] WHERE " + CodeIs(1), {chapterCode}, rows);
+    return ReadRows("SELECT * FROM " + Table() + " WHERE " + m_database.Dialect().CodeIs(1), {chapterCode}, rows);
 }
 
 bool CQuotaStore::LoadRow(long long key, const CString& chapterCode, CQuotaRows& rows) {
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
-    return ReadRows("SELECT * FROM [ysdek] WHERE " + quotedKey + " = ? AND " + CodeIs(2), {key, chapterCode}, rows);
+    return ReadRows("SELECT * FROM " + Table() + " WHERE " + quotedKey + " = ? AND " + m_database.Dialect().CodeIs(2), {key, chapterCode},
+                    rows);
 }
 
-// The texts go from SQLite's own UTF-16 into the rows' buffer, without a
+// The texts go from the engine's own UTF-16 into the rows' buffer, without a
 // copy or an allocation a field.
 bool CQuotaStore::ReadRows(const CString& sql, const SqlParams& params, CQuotaRows& rows) {
     rows.Clear();
-    if (!m_database.Query(sql, params)) return false;
-    CRecordset& found = *m_database.m_pRecordset;
+    CRecordset found;
+    if (!m_database.OpenRecordset(&found, sql, params)) return false;
     CQuotaColumns columns;
     if (!columns.Locate(found, m_database)) {
         found.Close();
@@ -51,8 +47,8 @@ bool CQuotaStore::ReadRows(const CString& sql, const SqlParams& params, CQuotaRo
 }
 
 bool CQuotaStore::FindQuota(const CString& number, QuotaRecord& record) {
-    if (!m_database.Query(kQuotasByNumber, {number})) return false;
-    CRecordset& rows = *m_database.m_pRecordset;
+    CRecordset rows;
+    if (!m_database.OpenRecordset(&rows, "SELECT * FROM " + Table() + " WHERE denumber = ?", {number})) return false;
     bool readable = true;
     while (readable && !rows.IsEOF()) {
         QuotaRecord row;
@@ -80,24 +76,15 @@ bool CQuotaStore::FindQuota(const CString& number, QuotaRecord& record) {
 
 bool CQuotaStore::Insert(const CString& number, const CString& name, const CString& unit, long long unitCode,
                          const CString& chapterCode, long long& key) {
-    CSqliteConnection* connection = m_database.m_pConnection.get();
-    if (!connection) {
-        m_database.NoteError("the library is not open");
-        return false;
-    }
     int changed = 0;
-    if (!connection->Run(kInsertQuota, {number, name, unit, unitCode, chapterCode}, &changed)) return false;
+    if (!m_database.Run("INSERT INTO " + Table() + "(denumber, fxname, danw, unitcode, sura) VALUES(?, ?, ?, ?, ?)",
+                        {number, name, unit, unitCode, chapterCode}, &changed))
+        return false;
     if (changed != 1) {
         m_database.NoteError("the quota row was not stored");
         return false;
     }
-    if (!m_database.Query("SELECT last_insert_rowid() AS k")) return false;
-    CString text;
-    bool isNull = true;
-    m_database.m_pRecordset->GetText(0, text, isNull);
-    m_database.m_pRecordset->Close();
-    key = _atoi64(text);
-    return !isNull;
+    return m_database.NewRowKey(key);
 }
 
 bool CQuotaStore::Update(long long key, const CString& chapterCode, const QuotaShown& shown, const QuotaChange& change,
@@ -119,22 +106,23 @@ bool CQuotaStore::Update(long long key, const CString& chapterCode, const QuotaS
     if (sets.IsEmpty()) sets = "denumber = denumber";
     // The row must still hold every text the window showed: a change made
     // by another program since is not overwritten.
+    const CSqlDialect& dialect = m_database.Dialect();
     CString where = " WHERE " + quotedKey + " = ?";
     params.push_back(key);
     const char* const columns[QuotaRow::FieldCount] = {schema::kQuotaNumber, schema::kQuotaName, schema::kQuotaUnit,
                                                        schema::kUnitCode};
     for (int field = 0; field < QuotaRow::FieldCount; ++field) {
-        where += CString(" AND CAST(") + columns[field] + " AS TEXT) IS ?";
+        where += " AND " + dialect.SameValue(dialect.AsText(columns[field]), "?");
         params.push_back(CSqlValue(shown.fields[field]));
     }
     params.push_back(chapterCode);
-    where += " AND " + CodeIs(static_cast<int>(params.size()));
-    return m_database.m_pConnection->Run("UPDATE [ysdek] SET " + sets + where, params, &changed);
+    where += " AND " + dialect.CodeIs(static_cast<int>(params.size()));
+    return m_database.Run("UPDATE " + Table() + " SET " + sets + where, params, &changed);
 }
 
 bool CQuotaStore::Delete(long long key, const CString& chapterCode, int& changed) {
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
-    return m_database.m_pConnection->Run("DELETE FROM [ysdek] WHERE " + quotedKey + " = ? AND " + CodeIs(2),
-                                         {key, chapterCode}, &changed);
+    return m_database.Run("DELETE FROM " + Table() + " WHERE " + quotedKey + " = ? AND " + m_database.Dialect().CodeIs(2),
+                          {key, chapterCode}, &changed);
 }

@@ -46,6 +46,7 @@ public:
 
 private:
     bool RowKey(CString& quotedKey);
+    CString Table() const;
     bool ReadRows(const CString& sql, const SqlParams& params, CQuotaRows& rows);
 
     CDeDatabase& m_database;

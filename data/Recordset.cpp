@@ -4,16 +4,17 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "sqlite3.h"
 
-bool CRecordset::Open(CSqliteConnection& connection, const CString& sql, const SqlParams& params) {
+bool CRecordset::Open(CDbConnection& connection, const CString& sql, const SqlParams& params) {
     Close();
     m_pConnection = &connection;
     m_statement = connection.Prepare(sql, params);
     if (!m_statement) return false;
-    int columns = sqlite3_column_count(m_statement.get());
-    for (int i = 0; i < columns; ++i)
-        m_columnNames.push_back(CString::FromUtf16(static_cast<const wchar_t*>(sqlite3_column_name16(m_statement.get(), i))));
+    int columns = m_statement->ColumnCount();
+    for (int i = 0; i < columns; ++i) {
+        std::wstring name = m_statement->ColumnName(i);
+        m_columnNames.push_back(CString::FromUtf16(name.c_str(), static_cast<int>(name.size())));
+    }
     if (!Step()) {
         Close();
         return false;
@@ -22,11 +23,9 @@ bool CRecordset::Open(CSqliteConnection& connection, const CString& sql, const S
 }
 
 bool CRecordset::Step() {
-    int rc = sqlite3_step(m_statement.get());
-    m_bOnRow = rc == SQLITE_ROW;
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE) return true;
-    m_pConnection->NoteError();
-    return false;
+    CDbStatement::StepResult step = m_statement->Step();
+    m_bOnRow = step == CDbStatement::Row;
+    return step != CDbStatement::Failed;
 }
 
 bool CRecordset::MoveNext() {
@@ -36,10 +35,23 @@ bool CRecordset::MoveNext() {
     return false;
 }
 
+namespace {
+// Column names match without regard to the case of their ASCII letters, as
+// the library's provider matched them; other bytes (GBK) match as they are.
+bool SameColumnName(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y) return false;
+        if (x == 0) return true;
+    }
+}
+}  // namespace
+
 int CRecordset::ColumnIndex(const char* column) const {
-    // Column names match without regard to case, as the library's provider matched them.
     for (size_t i = 0; i < m_columnNames.size(); ++i)
-        if (sqlite3_stricmp(m_columnNames[i].GetString(), column) == 0) return static_cast<int>(i);
+        if (SameColumnName(m_columnNames[i].GetString(), column)) return static_cast<int>(i);
     return -1;
 }
 
@@ -62,24 +74,23 @@ bool CRecordset::GetText(int position, CString& text, bool& isNull) const {
     text.Empty();
     isNull = false;
     if (!m_bOnRow || position < 0 || position >= GetColumnCount()) return false;
-    sqlite3_stmt* statement = m_statement.get();
-    switch (sqlite3_column_type(statement, position)) {
-    case SQLITE_NULL:
+    const CDbStatement& statement = *m_statement;
+    switch (statement.ColumnType(position)) {
+    case DbValueType::Null:
         isNull = true;
         return true;
-    case SQLITE_INTEGER:
-        text.Format("%lld", sqlite3_column_int64(statement, position));
+    case DbValueType::Integer:
+        text.Format("%lld", statement.ColumnInteger(position));
         return true;
-    case SQLITE_FLOAT: {
+    case DbValueType::Real: {
         char real[32];
-        int length = FormatReal(sqlite3_column_double(statement, position), real);
+        int length = FormatReal(statement.ColumnReal(position), real);
         text = CString(real, length);
         return true;
     }
     default: {
-        const void* wide = sqlite3_column_text16(statement, position);
-        int bytes = sqlite3_column_bytes16(statement, position);
-        text = CString::FromUtf16(static_cast<const wchar_t*>(wide), bytes / static_cast<int>(sizeof(wchar_t)));
+        std::wstring_view wide = statement.ColumnText(position);
+        text = CString::FromUtf16(wide.data(), static_cast<int>(wide.size()));
         return true;
     }
     }
@@ -95,22 +106,19 @@ bool CRecordset::GetWideText(int position, std::wstring& text, bool& isNull) con
     text.clear();
     isNull = false;
     if (!m_bOnRow || position < 0 || position >= GetColumnCount()) return false;
-    sqlite3_stmt* statement = m_statement.get();
-    int type = sqlite3_column_type(statement, position);
-    if (type == SQLITE_NULL) {
+    DbValueType type = m_statement->ColumnType(position);
+    if (type == DbValueType::Null) {
         isNull = true;
         return true;
     }
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+    if (type == DbValueType::Integer || type == DbValueType::Real) {
         CString narrow;
         bool unused = false;
         GetText(position, narrow, unused);
         text = narrow.ToUtf16();
         return true;
     }
-    const wchar_t* wide = static_cast<const wchar_t*>(sqlite3_column_text16(statement, position));
-    int bytes = sqlite3_column_bytes16(statement, position);
-    if (wide) text.assign(wide, static_cast<size_t>(bytes) / sizeof(wchar_t));
+    text.assign(m_statement->ColumnText(position));
     return true;
 }
 
@@ -118,13 +126,13 @@ bool CRecordset::GetTextView(int position, std::wstring_view& text, bool& isNull
     text = std::wstring_view();
     isNull = false;
     if (!m_bOnRow || position < 0 || position >= GetColumnCount()) return false;
-    sqlite3_stmt* statement = m_statement.get();
-    switch (sqlite3_column_type(statement, position)) {
-    case SQLITE_NULL:
+    const CDbStatement& statement = *m_statement;
+    switch (statement.ColumnType(position)) {
+    case DbValueType::Null:
         isNull = true;
         return true;
-    case SQLITE_INTEGER: {
-        long long value = sqlite3_column_int64(statement, position);
+    case DbValueType::Integer: {
+        long long value = statement.ColumnInteger(position);
         wchar_t* end = digits + 32;
         wchar_t* start = end;
         unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : value;
@@ -136,19 +144,16 @@ bool CRecordset::GetTextView(int position, std::wstring_view& text, bool& isNull
         text = std::wstring_view(start, static_cast<size_t>(end - start));
         return true;
     }
-    case SQLITE_FLOAT: {
+    case DbValueType::Real: {
         char real[32];
-        int length = FormatReal(sqlite3_column_double(statement, position), real);
+        int length = FormatReal(statement.ColumnReal(position), real);
         for (int i = 0; i < length; ++i) digits[i] = static_cast<unsigned char>(real[i]);
         text = std::wstring_view(digits, static_cast<size_t>(length));
         return true;
     }
-    default: {
-        const wchar_t* wide = static_cast<const wchar_t*>(sqlite3_column_text16(statement, position));
-        size_t units = static_cast<size_t>(sqlite3_column_bytes16(statement, position)) / sizeof(wchar_t);
-        if (wide) text = std::wstring_view(wide, units);
+    default:
+        text = statement.ColumnText(position);
         return true;
-    }
     }
 }
 
@@ -163,8 +168,8 @@ long long CRecordset::GetKey(int position) const {
 
 bool CRecordset::GetInteger(int position, long long& value) const {
     if (!m_bOnRow || position < 0 || position >= GetColumnCount()) return false;
-    if (sqlite3_column_type(m_statement.get(), position) != SQLITE_INTEGER) return false;
-    value = sqlite3_column_int64(m_statement.get(), position);
+    if (m_statement->ColumnType(position) != DbValueType::Integer) return false;
+    value = m_statement->ColumnInteger(position);
     return true;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // The rows of one query, read forward only, column by column as text.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "../framework/CString.h"
-#include "SqliteConnection.h"
+#include "DbConnection.h"
 
 class CRecordset {
 public:
@@ -15,7 +16,7 @@ public:
 
     // Runs the query and stands on its first row. False when the statement
     // fails; the recordset is then closed and at its end.
-    bool Open(CSqliteConnection& connection, const CString& sql, const SqlParams& params);
+    bool Open(CDbConnection& connection, const CString& sql, const SqlParams& params);
     bool IsOpen() const { return m_statement != nullptr; }
     // True after the last row, after an error, and when closed.
     bool IsEOF() const { return !m_bOnRow; }
@@ -29,7 +30,7 @@ public:
     // page cannot hold comes through whole); numbers as decimal text.
     bool GetWideText(const char* column, std::wstring& text, bool& isNull) const;
     bool GetWideText(int position, std::wstring& text, bool& isNull) const;
-    // The same without a copy: stored text as SQLite holds it (valid until
+    // The same without a copy: stored text as the engine holds it (valid until
     // the next row), a number written into `digits`. For reading many rows.
     using Digits = wchar_t[32];
     bool GetTextView(int position, std::wstring_view& text, bool& isNull, Digits& digits) const;
@@ -39,14 +40,15 @@ public:
     long long GetKey(int position) const;
     int ColumnIndex(const char* column) const;
     CString GetFirstColumnName() const;
+    CString ColumnName(int position) const { return m_columnNames[static_cast<size_t>(position)]; }
     int GetColumnCount() const { return static_cast<int>(m_columnNames.size()); }
     void Close();
 
 private:
     bool Step();
 
-    CSqliteConnection* m_pConnection = nullptr;
-    StatementHandle m_statement;
+    CDbConnection* m_pConnection = nullptr;
+    std::unique_ptr<CDbStatement> m_statement;
     std::vector<CString> m_columnNames;
     bool m_bOnRow = false;
 };

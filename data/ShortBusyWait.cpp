@@ -1,9 +1,7 @@
 #include "ShortBusyWait.h"
 
-CShortBusyWait::CShortBusyWait(CDeDatabase& database) : m_database(database) {
-    if (m_database.m_pConnection) m_database.m_pConnection->SetBusyTimeout(kWaitMs);
-}
+#include "SqliteConnection.h"
 
-CShortBusyWait::~CShortBusyWait() {
-    if (m_database.m_pConnection) m_database.m_pConnection->SetBusyTimeout(CSqliteConnection::kBusyTimeoutMs);
-}
+CShortBusyWait::CShortBusyWait(CDeDatabase& database) : m_database(database) { m_database.SetBusyTimeout(kWaitMs); }
+
+CShortBusyWait::~CShortBusyWait() { m_database.SetBusyTimeout(CSqliteConnection::kBusyTimeoutMs); }

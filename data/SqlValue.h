@@ -10,13 +10,19 @@
 
 class CSqlValue {
 public:
-    enum Kind { Text, WideText, Integer };
+    enum Kind { Text, WideText, Integer, Null };
     CSqlValue(const CString& text) : m_kind(Text), m_text(text), m_integer(0) {}
     CSqlValue(const char* text) : m_kind(Text), m_text(text), m_integer(0) {}
     CSqlValue(int value) : m_kind(Integer), m_integer(value) {}
     CSqlValue(long long value) : m_kind(Integer), m_integer(value) {}
     // UTF-16 text bound as it is.
     explicit CSqlValue(std::wstring_view wide) : m_kind(WideText), m_integer(0), m_wide(wide) {}
+
+    static CSqlValue NullValue() {
+        CSqlValue value(0);
+        value.m_kind = Kind::Null;
+        return value;
+    }
 
     Kind GetKind() const { return m_kind; }
     const CString& GetText() const { return m_text; }

@@ -5,6 +5,8 @@
 #include "../framework/Utf8.h"
 #include "FindFunction.h"
 #include "PageCacheBudget.h"
+#include "SqliteDialect.h"
+#include "SqliteErrorKind.h"
 #include "sqlite3.h"
 
 namespace {
@@ -48,7 +50,6 @@ bool SingleInteger(sqlite3* db, const char* sql, long long& value) {
 }  // namespace
 
 void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 void FileHandleCloser::operator()(void* handle) const { CloseHandle(handle); }
 
 std::string SqliteFileName(const CString& path) { return Utf8FromWide(path.ToUtf16()); }
@@ -71,7 +72,7 @@ std::unique_ptr<CSqliteConnection> CSqliteConnection::Open(const CString& path, 
     // Should it fail (out of memory), the find's statement fails and says so.
     RegisterFindFunction(raw);
     if (!connection->Validate(widePath)) {
-        error = connection->m_strLastError;
+        error = connection->LastError();
         return nullptr;
     }
     connection->m_path = widePath;
@@ -115,7 +116,70 @@ bool CSqliteConnection::Validate(const std::wstring& path) {
     return true;
 }
 
-StatementHandle CSqliteConnection::Prepare(const CString& sql, const SqlParams& params) {
+std::unique_ptr<CSqliteConnection> CSqliteConnection::OpenInMemory(CString& error) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::unique_ptr<CSqliteConnection> connection(new CSqliteConnection(raw));
+    if (rc != SQLITE_OK) {
+        error = raw ? ErrorText(raw) : CString("out of memory");
+        return nullptr;
+    }
+    RegisterFindFunction(raw);
+    return connection;
+}
+
+const CSqlDialect& CSqliteConnection::Dialect() const { return CSqliteDialect::Instance(); }
+
+std::unique_ptr<CDbStatement> CSqliteConnection::Prepare(const CString& sql, const SqlParams& params) {
+    StatementHandle handle = PrepareHandle(sql, params);
+    if (!handle) return nullptr;
+    return std::unique_ptr<CDbStatement>(new CSqliteStatement(*this, std::move(handle)));
+}
+
+int CSqliteConnection::Changes() const { return sqlite3_changes(m_db.get()); }
+
+bool CSqliteConnection::BeginWrite() {
+    if (m_bWritesRefused) {
+        NoteError("此定额库只能查看，不能修改。", DbErrorKind::ReadOnly);
+        return false;
+    }
+    if (InTransaction()) {
+        NoteError("a change is already under way");
+        return false;
+    }
+    return Run(Dialect().BeginWrite());
+}
+
+bool CSqliteConnection::Commit() { return Run("COMMIT"); }
+
+void CSqliteConnection::Rollback() {
+    if (!InTransaction()) return;
+    // The reason, not the rollback's outcome, stays the last error.
+    CString error = LastError();
+    DbErrorKind kind = LastErrorKind();
+    int code = m_nSqliteCode;
+    Run("ROLLBACK");
+    NoteError(error, kind);
+    m_nSqliteCode = code;
+}
+
+bool CSqliteConnection::BeginRead() { return !InTransaction() && Run("BEGIN"); }
+
+// data_version moves only for other connections' commits.
+bool CSqliteConnection::ReadChangeMarker(long long& marker) {
+    StatementHandle pragma = PrepareHandle("PRAGMA data_version", {});
+    if (!pragma) return false;
+    int rc = sqlite3_step(pragma.get());
+    if (rc != SQLITE_ROW) {
+        if (rc == SQLITE_DONE) NoteError("the library's change marker cannot be read");
+        else NoteError();
+        return false;
+    }
+    marker = sqlite3_column_int64(pragma.get(), 0);
+    return true;
+}
+
+StatementHandle CSqliteConnection::PrepareHandle(const CString& sql, const SqlParams& params) {
     std::wstring text = sql.ToUtf16();
     sqlite3_stmt* raw = nullptr;
     const void* tail = nullptr;
@@ -140,7 +204,9 @@ StatementHandle CSqliteConnection::Prepare(const CString& sql, const SqlParams& 
     for (size_t i = 0; i < params.size(); ++i) {
         int position = static_cast<int>(i) + 1;
         const CSqlValue& value = params[i];
-        if (value.GetKind() == CSqlValue::Integer) {
+        if (value.GetKind() == CSqlValue::Null) {
+            rc = sqlite3_bind_null(raw, position);
+        } else if (value.GetKind() == CSqlValue::Integer) {
             rc = sqlite3_bind_int64(raw, position, value.GetInteger());
         } else if (value.GetKind() == CSqlValue::WideText) {
             const std::wstring& wide = value.GetWideText();
@@ -157,23 +223,9 @@ StatementHandle CSqliteConnection::Prepare(const CString& sql, const SqlParams& 
     return statement;
 }
 
-bool CSqliteConnection::Run(const CString& sql, const SqlParams& params, int* changed) {
-    StatementHandle statement = Prepare(sql, params);
-    if (!statement) return false;
-    int rc;
-    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-        NoteError();
-        return false;
-    }
-    if (changed) *changed = sqlite3_changes(m_db.get());
-    return true;
-}
-
 void CSqliteConnection::NoteError() {
-    m_strLastError = ErrorText(m_db.get());
-    m_nLastErrorCode = sqlite3_extended_errcode(m_db.get());
+    m_nSqliteCode = sqlite3_extended_errcode(m_db.get());
+    NoteError(ErrorText(m_db.get()), SqliteErrorKind(m_nSqliteCode));
 }
 
 bool CSqliteConnection::IsStillSameFile() {
@@ -186,7 +238,7 @@ bool CSqliteConnection::IsStillSameFile() {
     } else if (SameIdentity(m_openedFile.get(), named.get()) && !RewrittenInPlace()) {
         return true;
     }
-    NoteError(kFileNoLongerAtPathText, kFileNoLongerAtPath);
+    NoteError(kFileNoLongerAtPathText, DbErrorKind::FileNoLongerAtPath);
     return false;
 }
 

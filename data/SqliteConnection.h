@@ -4,19 +4,16 @@
 #include <string>
 
 #include "../framework/CString.h"
+#include "DbConnection.h"
 #include "FileStamp.h"
 #include "SqlValue.h"
+#include "SqliteStatement.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 struct SqliteCloser {
     void operator()(sqlite3* db) const;
 };
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const;
-};
-using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 struct FileHandleCloser {
     void operator()(void* handle) const;
 };
@@ -25,46 +22,54 @@ using FileHandle = std::unique_ptr<void, FileHandleCloser>;
 // The file name SQLite takes: UTF-8.
 std::string SqliteFileName(const CString& path);
 
-class CSqliteConnection {
+class CSqliteConnection : public CDbConnection {
 public:
     // How long a statement waits for another program that holds the library.
     static constexpr int kBusyTimeoutMs = 2000;
-    // LastErrorCode() when the path no longer names the file opened (not an
-    // SQLite code); the noted text is then the whole message for the user.
-    static constexpr int kFileNoLongerAtPath = 0x10000;
 
     // Opens an existing library file for reading and writing; never creates
     // one. Fails (with the reason in error) for a missing, unreadable, locked,
     // truncated or non-SQLite file.
     static std::unique_ptr<CSqliteConnection> Open(const CString& path, CString& error);
 
-    // Prepares one statement and binds the values; null on failure.
-    StatementHandle Prepare(const CString& sql, const SqlParams& params);
-    // Runs a statement that returns no rows we need, to its end; `changed`
-    // (when given) receives the number of rows it inserted, updated or deleted.
-    bool Run(const CString& sql, const SqlParams& params = {}, int* changed = nullptr);
-    // Records the connection's current error message as the last error.
+    // An empty library in memory, for tests of the statements and for a
+    // library read whole from elsewhere.
+    static std::unique_ptr<CSqliteConnection> OpenInMemory(CString& error);
+
+    const CSqlDialect& Dialect() const override;
+    std::unique_ptr<CDbStatement> Prepare(const CString& sql, const SqlParams& params) override;
+    // The same for SQLite's own uses of its statements.
+    StatementHandle PrepareHandle(const CString& sql, const SqlParams& params);
+    int Changes() const override;
+    bool BeginWrite() override;
+    bool Commit() override;
+    void Rollback() override;
+    bool BeginRead() override;
+    bool ReadChangeMarker(long long& marker) override;
+    // Records the connection's current error, with its kind, as the last error.
     void NoteError();
-    void NoteError(const CString& text, int code = 1) { m_strLastError = text; m_nLastErrorCode = code; }
-    const CString& LastError() const { return m_strLastError; }
-    // SQLite's extended result code of the latest failure (1 when it was ours).
-    int LastErrorCode() const { return m_nLastErrorCode; }
+    using CDbConnection::NoteError;
+    // SQLite's extended result code of the latest failure SQLite gave.
+    int SqliteErrorCode() const { return m_nSqliteCode; }
 
     // Whether the library's path still names the file this connection has
     // open (not deleted, moved or replaced by another program) and the file
     // holds what this connection last saw or wrote, or a change made through
     // SQLite since (not contents another program wrote in place); false with
     // the reason noted (code kFileNoLongerAtPath).
-    bool IsStillSameFile();
+    bool IsStillSameFile() override;
     // Takes the file as it is now as the state this connection has seen:
     // after its own change has ended, committed or rolled back.
-    void NoteFileSeen();
+    void NoteFileSeen() override;
 
     // How long statements wait for another program that holds the file
     // (kBusyTimeoutMs unless changed).
-    void SetBusyTimeout(int ms);
+    void SetBusyTimeout(int ms) override;
 
-    bool InTransaction() const;
+    bool InTransaction() const override;
+    // From now on no change begins: a copy of a library that only reads.
+    void RefuseWrites() { m_bWritesRefused = true; }
+    bool CanWrite() const override { return !m_bWritesRefused; }
 
 private:
     explicit CSqliteConnection(sqlite3* db);
@@ -78,6 +83,6 @@ private:
     FileHandle m_openedFile;
     FileStamp m_seenStamp;
     bool m_bStampSeen = false;
-    CString m_strLastError;
-    int m_nLastErrorCode = 0;
+    int m_nSqliteCode = 0;
+    bool m_bWritesRefused = false;
 };

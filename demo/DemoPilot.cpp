@@ -1,6 +1,7 @@
 // Pilots the demo from a second process: waits for the quota library window,
 // opens the chapter tree down to its first chapter without sub-chapters and
-// selects it (which shows that chapter's quota items), prints "ready", and
+// selects it (which shows that chapter's quota items), finds the third item
+// holding "挖" with the find field, prints "ready", and
 // closes the window once the file named on the command line exists (the
 // screenshot has been taken) or after a minute.
 //
@@ -12,6 +13,7 @@
 
 namespace {
 const int kTreeId = 3000;
+const int kFindTextId = 3030;
 const DWORD kWaitMs = 60000;
 
 DWORD Since(DWORD start) { return GetTickCount() - start; }
@@ -51,6 +53,12 @@ int main(int argc, char** argv) {
     HWND tree = GetDlgItem(window, kTreeId);
     bool selected = SelectFirstLeaf(tree);
     printf("pilot: %s\n", selected ? "selected the first chapter without sub-chapters" : "the tree is empty");
+    // F3 finds the next match wherever the focus is in the window.
+    SendMessageW(GetDlgItem(window, kFindTextId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"挖"));
+    for (int i = 0; i < 3; ++i) {
+        PostMessageA(tree, WM_KEYDOWN, VK_F3, 1);
+        PostMessageA(tree, WM_KEYUP, VK_F3, static_cast<LPARAM>(0xC0000001u));
+    }
     SetForegroundWindow(window);
     SetFocus(tree);
     Sleep(500);  // let the window repaint

@@ -14,15 +14,18 @@ bool IsBackupLeftoverName(const char* name) {
     return _stricmp(rest, ".tmp") == 0 || _stricmp(rest, ".tmp-journal") == 0;
 }
 
+// Wide calls: the folder's length is counted in characters, not code-page bytes.
 void RemoveBackupLeftovers(const CString& folder, const FILETIME& started) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = ::FindFirstFileA(folder + "\\" + kBackupTemporaryPrefix + "*.tmp*", &found);
+    std::wstring wideFolder = folder.ToUtf16() + L"\\";
+    std::wstring pattern = wideFolder + CString(kBackupTemporaryPrefix).ToUtf16() + L"*.tmp*";
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-        if (!IsBackupLeftoverName(found.cFileName)) continue;
+        if (!IsBackupLeftoverName(CString::FromUtf16(found.cFileName))) continue;
         if (::CompareFileTime(&found.ftLastWriteTime, &started) >= 0) continue;
-        ::DeleteFileA(folder + "\\" + found.cFileName);
-    } while (::FindNextFileA(search, &found));
+        ::DeleteFileW((wideFolder + found.cFileName).c_str());
+    } while (::FindNextFileW(search, &found));
     ::FindClose(search);
 }

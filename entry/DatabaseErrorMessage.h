@@ -4,10 +4,11 @@
 // expert; no icon, under the module's default caption.
 #include <windows.h>
 
+#include "../data/DbErrorKind.h"
 #include "../framework/CString.h"
 
+// `code` is a DbErrorKind as the framework's message interface carries it.
 void ShowDatabaseError(const CString& description, int code);
 
-// The text of that message for an SQLite result code (extended codes are
-// folded into their primary one) and the database's description.
-CString DatabaseErrorText(int code, const CString& description);
+// The text of that message for a kind of failure and the database's description.
+CString DatabaseErrorText(DbErrorKind kind, const CString& description);

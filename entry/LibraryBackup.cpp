@@ -11,10 +11,13 @@ void TellLibraryDamaged(HWND owner, const CString& backup) {
 }
 
 // A new, empty file of a unique name in the folder; empty text when none can be made.
+// The wide calls count the path in characters, as the path check does: in
+// the code page a Chinese folder name takes twice as many bytes.
 CString NewTemporaryFile(const CString& folder) {
-    char name[MAX_PATH] = {};
-    if (!::GetTempFileNameA(folder, kBackupTemporaryPrefix, 0, name)) return CString();
-    return CString(name);
+    wchar_t name[MAX_PATH] = {};
+    std::wstring prefix = CString(kBackupTemporaryPrefix).ToUtf16();
+    if (!::GetTempFileNameW(folder.ToUtf16().c_str(), prefix.c_str(), 0, name)) return CString();
+    return CString::FromUtf16(name);
 }
 }  // namespace
 
@@ -23,7 +26,7 @@ void BackUpLibrary(const CString& path, const CString& name, CString& dir, HWND 
     ::GetSystemTimeAsFileTime(&started);
     dir += "\\备份定额库";
     CString folder = dir;
-    bool folderReady = ::CreateDirectoryA(folder, nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
+    bool folderReady = ::CreateDirectoryW(folder.ToUtf16().c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS;
     dir += "\\";
     dir += name;
     dir += ".mdb";
@@ -35,9 +38,9 @@ void BackUpLibrary(const CString& path, const CString& name, CString& dir, HWND 
     }
     DatabaseCopyOutcome copy = CopyDatabaseChecked(path, temporary);
     if (copy.kind == DatabaseCopyOutcome::Copied &&
-        ::MoveFileExA(temporary, dir, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        ::MoveFileExW(temporary.ToUtf16().c_str(), dir.ToUtf16().c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return;
-    ::DeleteFileA(temporary);
+    ::DeleteFileW(temporary.ToUtf16().c_str());
     if (copy.kind == DatabaseCopyOutcome::SourceDamaged) TellLibraryDamaged(owner, dir);
     else TellBackupFailed(owner);
 }

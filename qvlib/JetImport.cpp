@@ -8,7 +8,7 @@
 #include "../data/LibrarySchema.h"
 #include "CellText.h"
 #include "FileOutput.h"
-#include "JetConnection.h"
+#include "../data/JetConnection.h"
 #include "JetRowStream.h"
 #include "LibraryFile.h"
 #include "StoredRowCursor.h"
@@ -270,7 +270,7 @@ private:
                VerifyTable(m_tables[1], file->Connection(), schema::kQuotaTable, L"ysdek", tally, message);
     }
 
-    bool VerifyTable(const Table& table, CSqliteConnection& connection, const char* storedTable, const wchar_t* label, Tally& tally,
+    bool VerifyTable(const Table& table, CDbConnection& connection, const char* storedTable, const wchar_t* label, Tally& tally,
                      std::wstring& message) {
         CStoredRowCursor stored(connection, storedTable, message);
         if (!stored.Ready()) return false;

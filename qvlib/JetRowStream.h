@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "JetConnection.h"
+#include "../data/JetConnection.h"
 
 class CJetRowStream {
 public:

@@ -6,7 +6,7 @@
 
 #include "../data/LibrarySchema.h"
 #include "StoredRowCursor.h"
-#include "sqlite3.h"
+#include "../data/SqliteConnection.h"
 
 namespace {
 const wchar_t* const kChapterColumns[] = {L"sura", L"suraname"};

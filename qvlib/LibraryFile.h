@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "../data/SqliteConnection.h"
+#include "../data/DbConnection.h"
 #include "../data/TableData.h"
 
 struct LibraryContents {
@@ -23,7 +23,7 @@ public:
     // Whether the tables have the columns the module reads (message: which is missing).
     static bool HasModuleColumns(const std::vector<ColumnDef>& chapterColumns, const std::vector<ColumnDef>& quotaColumns,
                                  std::wstring& message);
-    CSqliteConnection& Connection() { return *m_connection; }
+    CDbConnection& Connection() { return *m_connection; }
     const std::wstring& Path() const { return m_path; }
 
 private:
@@ -31,7 +31,7 @@ private:
     bool ReadTable(const char* table, TableData& data, std::wstring& message);
 
     std::wstring m_path;
-    std::unique_ptr<CSqliteConnection> m_connection;
+    std::unique_ptr<CDbConnection> m_connection;
 };
 
 // What the first bytes of a file say it is.

@@ -6,16 +6,19 @@
 
 #include "../data/LibrarySchema.h"
 #include "../data/StagedFile.h"
-#include "sqlite3.h"
+#include "../data/Recordset.h"
 
 namespace {
 // The row key is an automatically numbered INTEGER PRIMARY KEY, so rows
 // stored again are numbered in the order they are written.
-bool KeyIsRowNumber(CSqliteConnection& connection) {
-    StatementHandle statement = connection.Prepare("SELECT type, pk FROM pragma_table_info('index') WHERE cid = 0", {});
-    if (!statement || sqlite3_step(statement.get()) != SQLITE_ROW) return false;
-    const char* type = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
-    return type && sqlite3_stricmp(type, "INTEGER") == 0 && sqlite3_column_int(statement.get(), 1) == 1;
+bool KeyIsRowNumber(CDbConnection& connection) {
+    CRecordset rows;
+    if (!rows.Open(connection, "SELECT type, pk FROM pragma_table_info('index') WHERE cid = 0", {}) || rows.IsEOF()) return false;
+    CString type;
+    bool isNull = false;
+    long long primaryKey = 0;
+    return rows.GetText(0, type, isNull) && !isNull && lstrcmpiA(type, "INTEGER") == 0 && rows.GetInteger(1, primaryKey) &&
+           primaryKey == 1;
 }
 
 CString ColumnList(const TableData& data, const char* prefix, bool& lossy) {
@@ -42,7 +45,7 @@ std::wstring CLibraryRepairer::BackupPathFor(const std::wstring& path) {
 
 bool CLibraryRepairer::Apply(CLibraryFile& file, const LibraryContents& contents, const std::vector<size_t>& order,
                              std::wstring& backup, std::wstring& message) {
-    CSqliteConnection& connection = file.Connection();
+    CDbConnection& connection = file.Connection();
     const TableData& chapters = contents.chapters;
     size_t first = 0;
     while (first < order.size() && order[first] == first) ++first;
@@ -73,7 +76,7 @@ bool CLibraryRepairer::Apply(CLibraryFile& file, const LibraryContents& contents
         return false;
     }
     long long firstKey = chapters.rows[first][0].integer;
-    bool ok = connection.Run("BEGIN IMMEDIATE") &&
+    bool ok = connection.BeginWrite() &&
               connection.Run("CREATE TEMP TABLE qv_order(position INTEGER PRIMARY KEY, old_key INTEGER)") &&
               connection.Run(CString("CREATE TEMP TABLE qv_saved AS SELECT * FROM ") + schema::kChapterTable + " WHERE " + key + " >= ?",
                              {firstKey}) &&
@@ -84,10 +87,10 @@ bool CLibraryRepairer::Apply(CLibraryFile& file, const LibraryContents& contents
     ok = ok && connection.Run(CString("DELETE FROM ") + schema::kChapterTable + " WHERE " + key + " >= ?", {firstKey}) &&
          connection.Run(CString("INSERT INTO ") + schema::kChapterTable + "(" + columns + ") SELECT " + savedColumns +
                         " FROM qv_order o JOIN qv_saved s ON s." + key + " = o.old_key ORDER BY o.position") &&
-         connection.Run("DROP TABLE qv_saved") && connection.Run("DROP TABLE qv_order") && connection.Run("COMMIT");
+         connection.Run("DROP TABLE qv_saved") && connection.Run("DROP TABLE qv_order") && connection.Commit();
     if (!ok) {
         message = L"重排失败，定额库未改变：" + connection.LastError().ToUtf16();
-        if (connection.InTransaction()) connection.Run("ROLLBACK");
+        connection.Rollback();
         DeleteFileW(backup.c_str());
         backup.clear();
         return false;

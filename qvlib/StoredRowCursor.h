@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "../data/SqliteConnection.h"
+#include <memory>
+
+#include "../data/DbConnection.h"
 #include "../data/TableData.h"
 
 class CStoredRowCursor {
 public:
     // Starts before the first row of `table`; Ready() is false (with the
     // reason in `message`) when the table cannot be read.
-    CStoredRowCursor(CSqliteConnection& connection, const char* table, std::wstring& message);
+    CStoredRowCursor(CDbConnection& connection, const char* table, std::wstring& message);
     CStoredRowCursor(const CStoredRowCursor&) = delete;
     CStoredRowCursor& operator=(const CStoredRowCursor&) = delete;
     bool Ready() const { return m_statement != nullptr; }
@@ -29,8 +31,8 @@ public:
     int FirstDifference(const TableRow& row) const;
 
 private:
-    CSqliteConnection& m_connection;
-    StatementHandle m_statement;
+    CDbConnection& m_connection;
+    std::unique_ptr<CDbStatement> m_statement;
     std::vector<std::wstring> m_columnNames;
     std::vector<ColumnDef> m_columns;
     TableRow m_row;

@@ -11,7 +11,7 @@
 
 #include "../../data/LibraryCreator.h"
 #include "../../qvlib/StandardConsole.h"
-#include "../../qvlib/JetConnection.h"
+#include "../../data/JetConnection.h"
 #include "../../qvlib/JetImport.h"
 #include "../../qvlib/LibraryChecker.h"
 #include "../../qvlib/LibraryFile.h"

@@ -231,3 +231,41 @@ TEST(Find, AMatchDeepInACollapsedTreeAndALongListIsScrolledIntoView) {
     EXPECT_GE(row, 0);
     EXPECT_TRUE(rowInsideList);
 }
+
+// Keys that edit text are the find field's own while it has the focus: they
+// neither delete nor add quota items, and Ctrl+A takes its text, not the rows.
+TEST(Find, KeysThatEditTextStayWithTheFieldWhileItHasTheFocus) {
+    Library library = Excavation();
+    std::string before = library.FileBytes();
+    std::string textAfterDelete;
+    DWORD selectionAfterCtrlA = 0;
+    std::vector<int> rowsSelected;
+    bool noDialog = false;
+    CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+        MainParts main = OpenMain(r);
+        SelectChapter(r, main, {"第一章 土方", "第一节 挖土"});
+        r.SelectListRows(main.list, {0});
+        HWND field = Field(main);
+        r.SetText(field, "挖土方");
+        r.PressKeyWith(main.tree, 'F', {VK_CONTROL});
+        r.WaitUntil([&] { return r.Focused() == field; }, "the focus in the find field");
+        ::SendMessageA(field, EM_SETSEL, 0, 0);  // the caret before the first character
+        r.PressKey(field, VK_DELETE);
+        r.PressKey(field, VK_INSERT);
+        r.Sync();
+        noDialog = r.NoOtherDialog(main.window);
+        textAfterDelete = Robot::Text(field).GetString();
+        r.PressKeyWith(field, 'A', {VK_CONTROL});
+        r.Sync();
+        selectionAfterCtrlA = static_cast<DWORD>(::SendMessageA(field, EM_GETSEL, 0, 0));
+        rowsSelected = SelectedRows(main.list);
+        CloseMain(r, main);
+    });
+    ASSERT_EQ(outcome.robotError, "");
+    EXPECT_TRUE(noDialog);
+    EXPECT_EQ(textAfterDelete, "土方");
+    EXPECT_EQ(LOWORD(selectionAfterCtrlA), 0);
+    EXPECT_EQ(HIWORD(selectionAfterCtrlA), 2);
+    EXPECT_EQ(rowsSelected, (std::vector<int>{0}));
+    EXPECT_EQ(library.FileBytes(), before);
+}

@@ -9,6 +9,7 @@
 #include "Harness.h"
 
 using fixture::Library;
+using host_window::HostWindow;
 using host_window::RunningHost;
 
 namespace {
@@ -22,19 +23,6 @@ std::vector<std::string> CodesAndNames(const Library& library) {
 std::string LastTopLevelLabel(RunningHost& host) {
     std::vector<HTREEITEM> top = host.Window().Robot().TreeChildren(host.Window().Tree(), nullptr);
     return top.empty() ? "<none>" : host.Window().Robot().TreeText(host.Window().Tree(), top.back()).GetString();
-}
-
-// The window may be showing the other window's change meanwhile, which
-// rebuilds its tree under the items just read: read again until the label
-// added is last (bounded), and give what was read last.
-std::string LastTopLevelLabelOnceThere(RunningHost& host, const std::string& expected) {
-    std::string label;
-    try {
-        host.Window().Robot().WaitUntil([&] { return (label = LastTopLevelLabel(host)) == expected; }, "the chapter added, last",
-                                        host_window::kCommandWaitMs);
-    } catch (const std::exception&) {
-    }
-    return label;
 }
 }  // namespace
 
@@ -62,9 +50,16 @@ TEST(TwoHosts, ChaptersAddedInTurnBothStoredWithDistinctCodesAndBackedUp) {
     Library library({{"1.0.0", "第1章"}, {"1.1.0", "第1.1节"}, {"2.0.0", "第2章"}});
     RunningHost first(library), second(library);
     first.Window().AddChapter(first.Window().ItemAt({0}), host_window::kAddChapter, "甲加的章");
-    second.Window().AddChapter(second.Window().ItemAt({1}), host_window::kAddChapter, "乙加的章");
-    EXPECT_EQ(LastTopLevelLabelOnceThere(first, "甲加的章"), "甲加的章");
-    EXPECT_EQ(LastTopLevelLabelOnceThere(second, "乙加的章"), "乙加的章");
+    // The user turns to the second window, which shows the first one's chapter
+    // (it reads others' changes again while it is active).
+    HostWindow& other = second.Window();
+    other.Robot().WaitUntil([&] {
+        ::SetForegroundWindow(other.Window());
+        return LastTopLevelLabel(second) == "甲加的章";
+    }, "the second window showing the first one's chapter");
+    other.AddChapter(other.ItemAt({1}), host_window::kAddChapter, "乙加的章");
+    EXPECT_EQ(LastTopLevelLabel(first), "甲加的章");
+    EXPECT_EQ(LastTopLevelLabel(second), "乙加的章");
 
     std::vector<std::string> expected = {"1.0.0 第1章", "1.1.0 第1.1节", "2.0.0 第2章", "3.0.0 甲加的章", "4.0.0 乙加的章"};
     first.Close();

@@ -78,6 +78,7 @@ TEST(LibraryPath, TooLongPathsAreToldAsTooLongAndOneThatFitsOpensAndIsBackedUp) 
         ASSERT_NE(::GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
         Robot::Message shown = {};
         bool windowShown = false;
+        std::string backupTold;
         CString narrowDir = CString::FromUtf16(dir.c_str());
         CreatOutcome outcome = RunCreat(library.Name(), narrowDir, [&](Robot& r) {
             if (!c.opens) {
@@ -88,7 +89,16 @@ TEST(LibraryPath, TooLongPathsAreToldAsTooLongAndOneThatFitsOpensAndIsBackedUp) 
             windowShown = true;
             r.Close(window);
             r.WaitGone(window);
+            // The backup goes through every folder of the deep path: slow on a busy machine.
+            auto told = [&] {
+                for (HWND open : r.Windows("#32770"))
+                    if (::IsWindowVisible(open) && ::GetDlgItem(open, 0xFFFF)) return true;
+                return false;
+            };
+            r.WaitUntil([&] { return r.CallReturned() || told(); }, "Creat to return after the backup", 20000);
+            if (!r.CallReturned()) backupTold = r.Answer().text.GetString();
         });
+        EXPECT_EQ(backupTold, "");
         EXPECT_EQ(outcome.robotError, "");
         EXPECT_EQ(outcome.result, c.opens);
         if (c.opens) {

@@ -281,21 +281,23 @@ TEST(QuotaDelete, RowsAnotherProgramChangedAreRefusedAndToldWhileTheRestAreDelet
     Robot::Message question, told;
     bool nothingMore = false;
     std::string list;
-    std::vector<int> selected;
     CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
         MainParts main = OpenMain(r);
         SelectChapter(r, main, {"第一章"});
         r.SelectListRows(main.list, {0, 1, 2, 3});
+        r.Click(main.window, ids::kDelete);
+        // While the question is open: the window reloads nothing under it.
+        r.WaitMessageBox();
         {
             fixture::OtherConnection other(library.Path());
             other.Exec("DELETE FROM ysdek WHERE denumber = '1-2'; UPDATE ysdek SET sura = '2.0.0' WHERE denumber = '1-4'");
         }
-        r.Click(main.window, ids::kDelete);
         question = r.Answer(IDOK);
         told = r.Answer(IDOK);
         nothingMore = NoMessageBox(r);
-        list = ListOutline(main.list);
-        selected = SelectedRows(main.list);
+        // The window then shows what the file holds (it reads it again, as
+        // another program changed it).
+        r.WaitUntil([&] { return (list = ListOutline(main.list)) == "1-5|戊|m|m\n"; }, "the list as the file holds it");
         CloseMain(r, main);
     });
     EXPECT_EQ(outcome.robotError, "");
@@ -304,8 +306,7 @@ TEST(QuotaDelete, RowsAnotherProgramChangedAreRefusedAndToldWhileTheRestAreDelet
     EXPECT_STREQ(told.caption, "提示");
     EXPECT_EQ(told.icon, static_cast<UINT>(MB_ICONSTOP));
     EXPECT_TRUE(nothingMore);
-    EXPECT_EQ(list, "1-2|乙|m|m\n1-4|丁|m|m\n1-5|戊|m|m\n");
-    EXPECT_EQ(selected, (std::vector<int>{0, 1}));
+    EXPECT_EQ(list, "1-5|戊|m|m\n");
     // 1-1 and 1-3 are gone; 1-4 is where the other program put it.
     EXPECT_EQ(StoredOutline(library), "1-4|丁|m|1|2.0.0\n1-5|戊|m|1|1.0.0\n");
 }

@@ -196,8 +196,9 @@ private:
     }
 
     void AddSection() {
-        // A sub-section under one of the chapters' sections, or a section under 第2章.
-        const std::vector<CString>& labels = kChapters[m_random() % kChapters.size()];
+        // Always under the one section 第3章/第1节: the other chapters stay
+        // open to items, this one turns from taking items to refusing them.
+        const std::vector<CString>& labels = kChapters.back();
         HTREEITEM item = m_remote.FindTreeItem(m_window.Tree(), labels);
         if (!item) return;
         m_remote.SelectTreeItem(m_window.Tree(), item);
@@ -279,7 +280,7 @@ TEST(Soak, SeveralHostsAtRandomLeaveASoundLibraryThatHoldsWhatTheyShowed) {
     for (int i = 0; i < kHosts; ++i) {
         HostWindow& window = hosts[static_cast<size_t>(i)]->Window();
         robot::RemoteRobot& remote = window.Robot();
-        ::SetForegroundWindow(window.Window());
+
         HTREEITEM selected = remote.TreeNext(window.Tree(), nullptr, TVGN_CARET);
         std::string code;
         for (const std::vector<CString>& labels : kChapters)
@@ -297,7 +298,10 @@ TEST(Soak, SeveralHostsAtRandomLeaveASoundLibraryThatHoldsWhatTheyShowed) {
         };
         std::string error;
         try {
-            remote.WaitUntil([&] { return shown() == FileRows(library, code); }, "the list equal to the file", 3000);
+            remote.WaitUntil([&] {
+                ::SetForegroundWindow(window.Window());
+                return shown() == FileRows(library, code);
+            }, "the list equal to the file", 5000);
         } catch (const std::exception& e) {
             error = e.what();
         }

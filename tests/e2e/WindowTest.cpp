@@ -31,7 +31,7 @@ TEST(Window, ShowsTreeListGroupBoxesFourButtonsSizeGripAndTheFindBand) {
     };
     const Child children[] = {
         {ids::kTree, "SysTreeView32", "", TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP},
-        {ids::kList, "SysListView32", "", LVS_REPORT | WS_TABSTOP},
+        {ids::kList, "SysListView32", "", LVS_REPORT | LVS_SHOWSELALWAYS | WS_TABSTOP},
         {ids::kQuotaGroup, "Button", "定额", BS_GROUPBOX},
         {ids::kAdd, "Button", "增加", WS_TABSTOP},
         {ids::kCopy, "Button", "复制", WS_TABSTOP},

@@ -147,7 +147,7 @@ TEST_F(SessionTest, AWriteTransactionHoldsOffOtherWritersUntilItEnds) {
         ASSERT_TRUE(CChapterStore(db).Append("2.0.0", "乙", key));
         CWriteTransaction second(other);
         EXPECT_FALSE(second.IsActive());
-        EXPECT_EQ(other.LastErrorCode() & 0xFF, 5);  // SQLITE_BUSY
+        EXPECT_EQ(other.LastErrorKind(), DbErrorKind::Busy);
         // Not committed: the destructor rolls it back.
     }
     EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0"}));

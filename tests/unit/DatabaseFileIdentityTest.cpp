@@ -42,9 +42,9 @@ TEST_F(SessionTest, ChangesGoOnlyToTheFileThatWasOpened) {
             EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0", "2.0.0"}));
             continue;
         }
-        EXPECT_EQ(db.m_pConnection->LastErrorCode(), CSqliteConnection::kFileNoLongerAtPath);
+        EXPECT_EQ(db.LastErrorKind(), DbErrorKind::FileNoLongerAtPath);
         EXPECT_STREQ(db.LastError(), "定额库文件已被移动、删除或替换，修改未保存。请重新打开定额库。");
-        EXPECT_FALSE(db.m_pConnection->InTransaction());
+        EXPECT_FALSE(db.InTransaction());
         EXPECT_EQ(fixture::StoredRowsText(movedFile), before);
         if (c.putCopyAtPath) EXPECT_EQ(fixture::StoredRowsText(library.Path()), before);
         // Reading still works: the window keeps showing what it had opened.
@@ -85,7 +85,7 @@ TEST_F(SessionTest, ChangeAfterTheFileWasRewrittenInPlaceIsRefused) {
     const std::string theirs = fixture::StoredRowsText(library.Path());
 
     EXPECT_FALSE(Change(kInsert));
-    EXPECT_EQ(db.m_pConnection->LastErrorCode(), CSqliteConnection::kFileNoLongerAtPath);
+    EXPECT_EQ(db.LastErrorKind(), DbErrorKind::FileNoLongerAtPath);
     EXPECT_STREQ(db.LastError(), "定额库文件已被移动、删除或替换，修改未保存。请重新打开定额库。");
     EXPECT_EQ(fixture::StoredRowsText(library.Path()), theirs);
     EXPECT_TRUE(fixture::ReadFileBytes(library.Path()) == rewritten);

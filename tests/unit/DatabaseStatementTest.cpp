@@ -12,9 +12,9 @@ TEST_F(SessionTest, MissingTableMakesItsStatementsFailWithTheReasonKept) {
     ASSERT_TRUE(db.Open(library.Path()));
     EXPECT_FALSE(Change("INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura) VALUES('1-1', 'a', 'm', 1, '1.0.0')"));
     EXPECT_NE(db.LastError().Find("no such table"), -1) << db.LastError().GetString();
-    EXPECT_FALSE(db.Query("SELECT * FROM [ysdek] WHERE sura = ?", {"1.0.0"}));
+    EXPECT_FALSE(Query("SELECT * FROM [ysdek] WHERE sura = ?", {"1.0.0"}));
     EXPECT_NE(db.LastError().Find("ysdek"), -1) << db.LastError().GetString();
-    EXPECT_TRUE(db.m_pRecordset->IsEOF());
+    EXPECT_TRUE(rows.IsEOF());
     // The connection stays usable for the table that is there.
     EXPECT_TRUE(Change("INSERT INTO [index](sura, suraname) VALUES(?, ?)", {"2.0.0", "砌筑工程"}));
     EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0", "2.0.0"}));
@@ -28,32 +28,32 @@ TEST_F(SessionTest, NullIsFlaggedWithEmptyTextAndNeverReadAsText) {
         bool isNull;
         const char* text;
     };
-    const Expected rows[] = {{true, ""}, {false, ""}, {false, "0"}};
-    ASSERT_TRUE(db.Query("SELECT * FROM [index]"));
-    for (const Expected& want : rows) {
-        ASSERT_FALSE(db.m_pRecordset->IsEOF());
+    const Expected expected[] = {{true, ""}, {false, ""}, {false, "0"}};
+    ASSERT_TRUE(Query("SELECT * FROM [index]"));
+    for (const Expected& want : expected) {
+        ASSERT_FALSE(rows.IsEOF());
         for (const char* column : {"sura", "suraname"}) {
             CString text("left over");
             bool isNull = !want.isNull;
-            ASSERT_TRUE(db.m_pRecordset->GetText(column, text, isNull));
+            ASSERT_TRUE(rows.GetText(column, text, isNull));
             EXPECT_EQ(isNull, want.isNull) << column;
             EXPECT_STREQ(text, want.text) << column;
         }
-        db.m_pRecordset->MoveNext();
+        rows.MoveNext();
     }
-    EXPECT_TRUE(db.m_pRecordset->IsEOF());
+    EXPECT_TRUE(rows.IsEOF());
     // Every column of a quota row, by name and the first by position.
-    ASSERT_TRUE(db.Query("SELECT * FROM [ysdek]"));
+    ASSERT_TRUE(Query("SELECT * FROM [ysdek]"));
     for (const char* column : {"denumber", "fxname", "danw", "unitcode", "sura"}) {
         CString text("left over");
         bool isNull = false;
-        ASSERT_TRUE(db.m_pRecordset->GetText(column, text, isNull));
+        ASSERT_TRUE(rows.GetText(column, text, isNull));
         EXPECT_TRUE(isNull) << column;
         EXPECT_STREQ(text, "") << column;
     }
     CString key;
     bool keyNull = true;
-    ASSERT_TRUE(db.m_pRecordset->GetText(0, key, keyNull));
+    ASSERT_TRUE(rows.GetText(0, key, keyNull));
     EXPECT_FALSE(keyNull);
     EXPECT_STREQ(key, "1");
 }
@@ -74,12 +74,12 @@ TEST_F(SessionTest, BoundValuesAreStoredExactlyAndNeverRunAsSql) {
     ASSERT_TRUE(db.Open(library.Path()));
     const char* name = "10'x \"章\"'); DELETE FROM [index]; --";
     ASSERT_TRUE(Change("INSERT INTO [index](sura, suraname) VALUES(?, ?)", {"2.0.0", name}));
-    std::vector<fixture::StoredChapter> rows = library.Chapters();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_STREQ(rows[1].name, name);
-    EXPECT_FALSE(db.Query("SELECT suraname FROM [index] WHERE sura = ?"));  // a parameter without a value
-    ASSERT_TRUE(db.Query("SELECT suraname FROM [index] WHERE suraname = ?", {name}));
-    EXPECT_FALSE(db.m_pRecordset->IsEOF());
+    std::vector<fixture::StoredChapter> stored = library.Chapters();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_STREQ(stored[1].name, name);
+    EXPECT_FALSE(Query("SELECT suraname FROM [index] WHERE sura = ?"));  // a parameter without a value
+    ASSERT_TRUE(Query("SELECT suraname FROM [index] WHERE suraname = ?", {name}));
+    EXPECT_FALSE(rows.IsEOF());
 }
 
 // Whatever the database refuses, and at whichever row of the statement, the
@@ -121,7 +121,7 @@ TEST_F(SessionTest, RejectedStatementLeavesTheTableUnchanged) {
         ASSERT_TRUE(db.Open(library.Path()));
         EXPECT_FALSE(Change(c.statement));
         EXPECT_NE(db.LastError(), "");
-        EXPECT_FALSE(db.m_pConnection->InTransaction());
+        EXPECT_FALSE(db.InTransaction());
         EXPECT_EQ(Column("SELECT * FROM [ysdek]", "unitcode"), (std::vector<std::string>{"100", "300", "450"}));
         EXPECT_TRUE(library.FileBytes() == before) << "the file was changed";
         EXPECT_TRUE(Change("DELETE FROM [ysdek] WHERE denumber = ?", {"1-1"}));

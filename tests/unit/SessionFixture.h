@@ -14,26 +14,32 @@ class SessionTest : public ::testing::Test {
 protected:
     void TearDown() override { CloseSession(); }
 
-    void CloseSession() { db.Close(); }
+    void CloseSession() {
+        rows.Close();  // its statement ends before the connection
+        db.Close();
+    }
+
+    // Runs a query into `rows`.
+    bool Query(const CString& sql, const SqlParams& params = {}) { return db.OpenRecordset(&rows, sql, params); }
 
     // One statement as the module changes a library: in a write transaction
     // of its own, committed when it ran.
     bool Change(const CString& sql, const SqlParams& params = {}) {
         CWriteTransaction change(db);
-        return change.IsActive() && db.m_pConnection->Run(sql, params) && change.Commit();
+        return change.IsActive() && db.Run(sql, params) && change.Commit();
     }
 
     // Reads one column of every row of a query, NULL as "<null>".
     std::vector<std::string> Column(const CString& sql, const char* column) {
         std::vector<std::string> values;
-        if (!db.Query(sql)) return {"<query failed: " + std::string(db.LastError().GetString()) + ">"};
-        for (; !db.m_pRecordset->IsEOF(); db.m_pRecordset->MoveNext()) {
+        CRecordset found;
+        if (!db.OpenRecordset(&found, sql)) return {"<query failed: " + std::string(db.LastError().GetString()) + ">"};
+        for (; !found.IsEOF(); found.MoveNext()) {
             CString text;
             bool isNull = false;
-            if (!db.m_pRecordset->GetText(column, text, isNull)) return {"<no column>"};
+            if (!found.GetText(column, text, isNull)) return {"<no column>"};
             values.push_back(isNull ? "<null>" : text.GetString());
         }
-        db.m_pRecordset->Close();
         return values;
     }
 
@@ -48,6 +54,7 @@ protected:
     }
 
     CDeDatabase db;
+    CRecordset rows;
 
 private:
     std::vector<std::unique_ptr<fixture::Library>> m_libraries;

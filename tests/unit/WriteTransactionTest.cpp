@@ -19,14 +19,14 @@ TEST_F(SessionTest, WriteTransactionKeepsEverythingOnCommitAndNothingBefore) {
     {
         CWriteTransaction change(db);
         ASSERT_TRUE(change.IsActive());
-        ASSERT_TRUE(db.m_pConnection->Run(kInsert, {"2.0.0", "甲"}));
-        ASSERT_TRUE(db.m_pConnection->Run(kInsert, {"3.0.0", "乙"}));
+        ASSERT_TRUE(db.Run(kInsert, {"2.0.0", "甲"}));
+        ASSERT_TRUE(db.Run(kInsert, {"3.0.0", "乙"}));
         // Other programs see nothing before the commit.
         EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0"}));
         EXPECT_TRUE(change.Commit());
         EXPECT_FALSE(change.Commit());  // once
     }
-    EXPECT_FALSE(db.m_pConnection->InTransaction());
+    EXPECT_FALSE(db.InTransaction());
     EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0", "2.0.0", "3.0.0"}));
 }
 
@@ -37,15 +37,15 @@ TEST_F(SessionTest, WriteTransactionNotCommittedLeavesTheFileAsItWas) {
     {
         CWriteTransaction change(db);
         ASSERT_TRUE(change.IsActive());
-        ASSERT_TRUE(db.m_pConnection->Run(kInsert, {"2.0.0", "未完成"}));
-        ASSERT_TRUE(db.m_pConnection->Run("DELETE FROM [index] WHERE sura = ?", {"1.0.0"}));
+        ASSERT_TRUE(db.Run(kInsert, {"2.0.0", "未完成"}));
+        ASSERT_TRUE(db.Run("DELETE FROM [index] WHERE sura = ?", {"1.0.0"}));
     }
-    EXPECT_FALSE(db.m_pConnection->InTransaction());
+    EXPECT_FALSE(db.InTransaction());
     EXPECT_TRUE(library.FileBytes() == before);
     EXPECT_FALSE(fixture::FileExists(library.Path() + "-journal"));
     CWriteTransaction explicitRollback(db);
     ASSERT_TRUE(explicitRollback.IsActive());
-    ASSERT_TRUE(db.m_pConnection->Run(kInsert, {"2.0.0", "又一次"}));
+    ASSERT_TRUE(db.Run(kInsert, {"2.0.0", "又一次"}));
     explicitRollback.Rollback();
     EXPECT_FALSE(explicitRollback.IsActive());
     EXPECT_FALSE(explicitRollback.Commit());
@@ -61,14 +61,14 @@ TEST_F(SessionTest, WriteTransactionIsRefusedWithoutALibraryOrInsideAnother) {
     ASSERT_TRUE(db.Open(library.Path()));
     CWriteTransaction first(db);
     ASSERT_TRUE(first.IsActive());
-    ASSERT_TRUE(db.m_pConnection->Run(kInsert, {"2.0.0", "外"}));
+    ASSERT_TRUE(db.Run(kInsert, {"2.0.0", "外"}));
     {
         CWriteTransaction second(db);
         EXPECT_FALSE(second.IsActive());
         EXPECT_STREQ(db.LastError(), "a change is already under way");
     }
     // The refused one took nothing of the first with it.
-    EXPECT_TRUE(db.m_pConnection->InTransaction());
+    EXPECT_TRUE(db.InTransaction());
     EXPECT_TRUE(first.Commit());
     EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0", "2.0.0"}));
 }
@@ -81,7 +81,7 @@ TEST_F(SessionTest, WriteTransactionWaitsForNoOtherWriterAndIsRefusedAsBusy) {
         other.Exec("BEGIN IMMEDIATE");
         CWriteTransaction change(db);
         EXPECT_FALSE(change.IsActive());
-        EXPECT_EQ(db.LastErrorCode() & 0xFF, 5);  // SQLITE_BUSY
+        EXPECT_EQ(db.LastErrorKind(), DbErrorKind::Busy);
         other.Rollback();
     }
     EXPECT_TRUE(Change(kInsert, {"2.0.0", "之后"}));
@@ -97,10 +97,10 @@ TEST_F(SessionTest, WriteTransactionEndedByTheDatabaseKeepsNothing) {
     {
         CWriteTransaction change(db);
         ASSERT_TRUE(change.IsActive());
-        ASSERT_TRUE(db.m_pConnection->Run(kInsert, {"2.0.0", "前"}));
-        EXPECT_FALSE(db.m_pConnection->Run(kInsert, {"9.0.0", "被拒绝"}));
+        ASSERT_TRUE(db.Run(kInsert, {"2.0.0", "前"}));
+        EXPECT_FALSE(db.Run(kInsert, {"9.0.0", "被拒绝"}));
         EXPECT_STREQ(db.LastError(), "refused");
-        EXPECT_FALSE(db.m_pConnection->InTransaction());
+        EXPECT_FALSE(db.InTransaction());
         EXPECT_FALSE(change.Commit());
     }
     EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0"}));
@@ -114,11 +114,11 @@ TEST_F(SessionTest, WriteTransactionEndedByTheDatabaseKeepsNothing) {
 TEST_F(SessionTest, WriteTransactionRolledBackAfterWritingPagesLetsTheNextChangeThrough) {
     Library& library = MakeLibrary({{"1.0.0", "土石方工程"}});
     ASSERT_TRUE(db.Open(library.Path()));
-    ASSERT_TRUE(db.m_pConnection->Run("PRAGMA cache_size = 10"));
+    ASSERT_TRUE(db.Run("PRAGMA cache_size = 10"));
     {
         CWriteTransaction change(db);
         ASSERT_TRUE(change.IsActive());
-        ASSERT_TRUE(db.m_pConnection->Run(
+        ASSERT_TRUE(db.Run(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
             "INSERT INTO [index](sura, suraname) SELECT '5.' || i || '.0', printf('%.200c', 'x') FROM n"));
         ASSERT_GT(fixture::ReadFileBytes(library.Path()).size(), 20u * 4096u);  // spilled into the file itself

@@ -1,36 +1,20 @@
 #include "JetConnection.h"
 
-#include <windows.h>
-#include <sql.h>
-#include <sqlext.h>
-#include <sqlucode.h>
-
 #include <cwctype>
 
-#include "TextCodec.h"
+#include "OdbcHandles.h"
 
 namespace {
 const wchar_t kSystemDriver[] = L"Microsoft Access Driver (*.mdb)";
 
-bool Succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+bool Succeeded(SQLRETURN rc) { return OdbcSucceeded(rc); }
 
 std::wstring Lower(std::wstring text) {
     for (wchar_t& ch : text) ch = static_cast<wchar_t>(towlower(ch));
     return text;
 }
 
-// A statement handle that is freed with its scope.
-class Statement {
-public:
-    explicit Statement(SQLHDBC dbc) { if (!Succeeded(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_handle))) m_handle = nullptr; }
-    ~Statement() { if (m_handle) SQLFreeHandle(SQL_HANDLE_STMT, m_handle); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    SQLHSTMT Get() const { return m_handle; }
-
-private:
-    SQLHSTMT m_handle = nullptr;
-};
+using Statement = COdbcStatementHandle;
 
 std::wstring Column(SQLHSTMT statement, SQLUSMALLINT position) {
     wchar_t buffer[512] = {};
@@ -57,22 +41,6 @@ std::wstring SqliteTypeOf(short sqlType, const std::wstring& typeName) {
 // A table name as the driver reads it in brackets.
 std::wstring Bracketed(const std::wstring& table) { return L"[" + table + L"]"; }
 
-// Under Wine the driver is a Linux library and needs the Unix path; on
-// Windows kernel32 has no such export and the Windows path is used.
-std::wstring PathForDriver(const std::wstring& path) {
-    typedef char*(CDECL * UnixName)(const wchar_t*);
-    UnixName toUnix = reinterpret_cast<UnixName>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
-    wchar_t full[MAX_PATH * 4];
-    DWORD got = GetFullPathNameW(path.c_str(), MAX_PATH * 4, full, nullptr);
-    std::wstring windowsPath = got > 0 && got < MAX_PATH * 4 ? std::wstring(full) : path;
-    if (!toUnix) return windowsPath;
-    char* unixPath = toUnix(windowsPath.c_str());
-    if (!unixPath) return windowsPath;
-    std::wstring result = WideFromUtf8(unixPath);
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    return result;
-}
-
 bool FitsAnsiCodePage(const std::wstring& text) {
     if (text.empty()) return true;
     BOOL usedDefault = FALSE;
@@ -82,16 +50,6 @@ bool FitsAnsiCodePage(const std::wstring& text) {
 }
 
 std::wstring AnsiCodePageName() { return GetACP() == 936 ? std::wstring(L"GBK") : L"代码页 " + std::to_wstring(GetACP()); }
-
-// A value of a connection string in braces, so that ';' or '=' in it cannot add attributes.
-std::wstring Braced(const std::wstring& value) {
-    std::wstring out = L"{";
-    for (wchar_t ch : value) {
-        if (ch == L'}') out += L'}';
-        out += ch;
-    }
-    return out + L"}";
-}
 
 // Values are set in place, so that a row read over the previous one keeps
 // its text buffers.
@@ -196,15 +154,13 @@ std::unique_ptr<CJetConnection> CJetConnection::Connect(const std::wstring& path
     }
     std::unique_ptr<CJetConnection> connection(new CJetConnection());
     connection->m_driver = chosen;
-    if (!Succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &connection->m_env)) ||
-        !Succeeded(SQLSetEnvAttr(connection->m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0)) ||
-        !Succeeded(SQLAllocHandle(SQL_HANDLE_DBC, connection->m_env, &connection->m_dbc))) {
+    if (!connection->m_handle->IsValid()) {
         message = L"无法初始化 ODBC";
         return nullptr;
     }
     // The MDBTools driver does not read a braced DBQ value, so the path goes
     // in bare and a path that could end it and add attributes is refused.
-    std::wstring driverPath = PathForDriver(path);
+    std::wstring driverPath = OdbcPathForDriver(path);
     // The drivers take the file name in the ANSI code page on the way (and
     // then find no file, saying nothing): a path it cannot hold is refused.
     if (!FitsAnsiCodePage(driverPath) || !FitsAnsiCodePage(path)) {
@@ -216,42 +172,27 @@ std::unique_ptr<CJetConnection> CJetConnection::Connect(const std::wstring& path
         message = L"路径中含有 ; { } 之一，不能交给 ODBC 驱动程序：" + path;
         return nullptr;
     }
-    std::wstring text = L"DRIVER=" + Braced(chosen) + L";DBQ=" + driverPath + L";";
-    wchar_t out[1024];
-    SQLSMALLINT outLength = 0;
-    SQLRETURN rc = SQLDriverConnectW(connection->m_dbc, nullptr, const_cast<wchar_t*>(text.c_str()), SQL_NTS, out, 1024, &outLength,
-                                     SQL_DRIVER_NOPROMPT);
-    if (!Succeeded(rc)) {
-        message = L"ODBC 驱动程序 " + chosen + L" 无法打开文件：" + connection->Diagnostics(SQL_HANDLE_DBC, connection->m_dbc);
+    std::wstring text = L"DRIVER=" + OdbcBraced(chosen) + L";DBQ=" + driverPath + L";";
+    std::wstring reason;
+    if (!connection->m_handle->Connect(text, reason)) {
+        message = L"ODBC 驱动程序 " + chosen + L" 无法打开文件：" + reason;
         return nullptr;
     }
-    connection->m_connected = true;
     return connection;
 }
 
-CJetConnection::~CJetConnection() {
-    if (m_connected) SQLDisconnect(m_dbc);
-    if (m_dbc) SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
-    if (m_env) SQLFreeHandle(SQL_HANDLE_ENV, m_env);
-}
+CJetConnection::CJetConnection() : m_handle(new COdbcConnectionHandle()) {}
 
-std::wstring CJetConnection::Diagnostics(short handleType, void* handle) const {
-    std::wstring text;
-    for (SQLSMALLINT record = 1; record <= 4; ++record) {
-        wchar_t state[8] = {}, message[1024] = {};
-        SQLINTEGER native = 0;
-        SQLSMALLINT length = 0;
-        if (!Succeeded(SQLGetDiagRecW(handleType, handle, record, state, &native, message, 1024, &length))) break;
-        if (!text.empty()) text += L"; ";
-        text += std::wstring(state) + L" " + message;
-    }
-    return text.empty() ? L"（驱动程序没有说明原因）" : text;
-}
+CJetConnection::~CJetConnection() = default;
+
+void* CJetConnection::Dbc() const { return m_handle->Get(); }
+
+std::wstring CJetConnection::Diagnostics(short handleType, void* handle) const { return OdbcDiagnostics(handleType, handle); }
 
 bool CJetConnection::Tables(std::vector<std::wstring>& tables, std::wstring& message) {
     tables.clear();
     {
-        Statement statement(m_dbc);
+        Statement statement(Dbc());
         wchar_t type[] = L"TABLE";
         if (statement.Get() && Succeeded(SQLTablesW(statement.Get(), nullptr, 0, nullptr, 0, nullptr, 0, type, SQL_NTS))) {
             while (Succeeded(SQLFetch(statement.Get()))) {
@@ -287,7 +228,7 @@ bool CJetConnection::Tables(std::vector<std::wstring>& tables, std::wstring& mes
 
 bool CJetConnection::Columns(const std::wstring& table, std::vector<JetColumn>& columns, std::wstring& message) {
     columns.clear();
-    Statement statement(m_dbc);
+    Statement statement(Dbc());
     std::wstring name = table;
     if (!statement.Get() ||
         !Succeeded(SQLColumnsW(statement.Get(), nullptr, 0, nullptr, 0, &name[0], static_cast<SQLSMALLINT>(name.size()), nullptr, 0))) {
@@ -309,7 +250,7 @@ bool CJetConnection::Columns(const std::wstring& table, std::vector<JetColumn>& 
 }
 
 bool CJetConnection::CountRows(const std::wstring& table, long long& count, std::wstring& message) {
-    Statement statement(m_dbc);
+    Statement statement(Dbc());
     std::wstring sql = L"SELECT COUNT(*) FROM " + Bracketed(table);
     if (!statement.Get() || !Succeeded(SQLExecDirectW(statement.Get(), &sql[0], SQL_NTS)) || !Succeeded(SQLFetch(statement.Get()))) {
         message = L"无法统计表 " + table + L" 的行数：" + (statement.Get() ? Diagnostics(SQL_HANDLE_STMT, statement.Get()) : L"");
@@ -328,7 +269,7 @@ bool CJetConnection::CountRows(const std::wstring& table, long long& count, std:
 
 bool CJetConnection::ReadRows(const std::wstring& table, const std::vector<JetColumn>& columns,
                               const std::function<bool(TableRow&)>& onRow, std::wstring& message) {
-    Statement statement(m_dbc);
+    Statement statement(Dbc());
     std::wstring sql = L"SELECT * FROM " + Bracketed(table);
     if (!statement.Get() || !Succeeded(SQLExecDirectW(statement.Get(), &sql[0], SQL_NTS))) {
         message = L"无法读取表 " + table + L"：" + (statement.Get() ? Diagnostics(SQL_HANDLE_STMT, statement.Get()) : L"");

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "../data/TableData.h"
+#include "TableData.h"
+
+class COdbcConnectionHandle;
 
 struct JetColumn {
     std::wstring name;
@@ -40,11 +42,10 @@ public:
                   const std::function<bool(TableRow&)>& onRow, std::wstring& message);
 
 private:
-    CJetConnection() = default;
+    CJetConnection();
+    void* Dbc() const;
     std::wstring Diagnostics(short handleType, void* handle) const;
 
-    void* m_env = nullptr;
-    void* m_dbc = nullptr;
-    bool m_connected = false;
+    std::unique_ptr<COdbcConnectionHandle> m_handle;
     std::wstring m_driver;
 };

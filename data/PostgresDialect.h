@@ -1,0 +1,23 @@
+#pragma once
+// PostgreSQL's SQL: double quotes, lastval() for the new key, a write begun
+// through the driver with its lock taken by SELECT ... FOR UPDATE or an
+// advisory lock, information_schema for the catalogue, text in UTF-8, and a
+// unique key on the chapter code.
+#include "SqlDialect.h"
+
+class CPostgresDialect : public CSqlDialect {
+public:
+    static const CPostgresDialect& Instance();
+
+    CString Quote(const CString& name) const override;
+    CString NewKeyQuery() const override { return "SELECT lastval()"; }
+    CString BeginWrite() const override { return CString(); }
+    CString ColumnsQuery() const override;
+    CString Limited(const CString& select, int rows) const override;
+    CString CodeIs(int parameter) const override { return "sura = ?"; }
+    CString AsText(const CString& column) const override { return "CAST(" + column + " AS TEXT)"; }
+    CString SameValue(const CString& left, const CString& right) const override { return left + " IS NOT DISTINCT FROM " + right; }
+    CString InKeyOrder() const override { return " ORDER BY 1"; }
+    std::vector<std::wstring> CreateLibrary(const std::vector<ColumnDef>& chapterColumns,
+                                            const std::vector<ColumnDef>& quotaColumns) const override;
+};

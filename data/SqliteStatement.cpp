@@ -1,0 +1,52 @@
+#include "SqliteStatement.h"
+
+#include "SqliteConnection.h"
+#include "sqlite3.h"
+
+void StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+CDbStatement::StepResult CSqliteStatement::Step() {
+    int rc = sqlite3_step(m_statement.get());
+    if (rc == SQLITE_ROW) return Row;
+    if (rc == SQLITE_DONE) return Done;
+    m_connection.NoteError();
+    return Failed;
+}
+
+int CSqliteStatement::ColumnCount() const { return sqlite3_column_count(m_statement.get()); }
+
+std::wstring CSqliteStatement::ColumnName(int column) const {
+    const wchar_t* name = static_cast<const wchar_t*>(sqlite3_column_name16(m_statement.get(), column));
+    return name ? std::wstring(name) : std::wstring();
+}
+
+std::wstring CSqliteStatement::DeclaredType(int column) const {
+    const wchar_t* type = static_cast<const wchar_t*>(sqlite3_column_decltype16(m_statement.get(), column));
+    return type ? std::wstring(type) : std::wstring();
+}
+
+DbValueType CSqliteStatement::ColumnType(int column) const {
+    switch (sqlite3_column_type(m_statement.get(), column)) {
+    case SQLITE_NULL: return DbValueType::Null;
+    case SQLITE_INTEGER: return DbValueType::Integer;
+    case SQLITE_FLOAT: return DbValueType::Real;
+    case SQLITE_BLOB: return DbValueType::Blob;
+    default: return DbValueType::Text;
+    }
+}
+
+long long CSqliteStatement::ColumnInteger(int column) const { return sqlite3_column_int64(m_statement.get(), column); }
+
+double CSqliteStatement::ColumnReal(int column) const { return sqlite3_column_double(m_statement.get(), column); }
+
+std::wstring_view CSqliteStatement::ColumnText(int column) const {
+    const wchar_t* wide = static_cast<const wchar_t*>(sqlite3_column_text16(m_statement.get(), column));
+    size_t units = static_cast<size_t>(sqlite3_column_bytes16(m_statement.get(), column)) / sizeof(wchar_t);
+    return wide ? std::wstring_view(wide, units) : std::wstring_view();
+}
+
+std::string_view CSqliteStatement::ColumnBlob(int column) const {
+    const char* data = static_cast<const char*>(sqlite3_column_blob(m_statement.get(), column));
+    size_t bytes = static_cast<size_t>(sqlite3_column_bytes(m_statement.get(), column));
+    return data ? std::string_view(data, bytes) : std::string_view();
+}
