@@ -63,7 +63,7 @@ bool CChapterStore::LoadRows(ChapterRows& rows) {
     found.Close();
     // A driver that parses no ORDER BY gives them in its own order.
     auto byKey = [](const ChapterRow& a, const ChapterRow& b) { return a.key < b.key; };
-    if (readable && !std::is_sorted(rows.begin(), rows.end(), byKey)) std::stable_sort(rows.begin(), rows.end(), byKey);
+    if (readable && !std::is_sorted(rows.rows.begin(), rows.rows.end(), byKey)) std::stable_sort(rows.rows.begin(), rows.rows.end(), byKey);
     return readable;
 }
 
