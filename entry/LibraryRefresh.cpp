@@ -68,7 +68,7 @@ bool CLibraryRefresh::Reload() {
     ChapterRef chapter;
     if (selected) chapter = m_chapters.RefOf(*selected);
     bool hasSubChapters = selected && m_chapters.HasChildren(selected->item);
-    CQuotaRows quotaRows;
+    CQuotaRows quotaRows = m_quotas.TakeSpareRows();
     bool read = m_quotaCommands.ReadChapter(selected ? &chapter : nullptr, hasSubChapters, quotaRows);
     reading.reset();  // a read only: nothing to keep
 
