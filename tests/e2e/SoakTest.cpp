@@ -185,8 +185,11 @@ private:
         std::string number;
         if (!SelectSomeRow(number)) return;
         m_remote.Click(m_window.Window(), host_window::kDeleteQuota);
-        HWND question = m_remote.WaitMessageBox(host_window::kCommandWaitMs);
-        (void)question;
+        // Another user may delete the row first: the window, showing that,
+        // loses the selection with the row, and the delete asks nothing.
+        m_remote.WaitUntil([&] { return m_remote.OpenMessageBox() || RowOf(number) < 0; }, "the question or the row gone",
+                           host_window::kCommandWaitMs);
+        if (!m_remote.OpenMessageBox()) return;
         m_remote.Answer(IDOK);  // 确认删除该定额
         if (!StoredOrTold(nullptr, [&] { return RowOf(number) < 0; })) return;
         CountStored();
