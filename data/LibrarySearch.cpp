@@ -78,6 +78,9 @@ bool CLibrarySearch::FindQuotas(const CSqlValue& folded, std::vector<FoundQuota>
         rows.GetTextView(code, chapter, codeNull, codeDigits);
         quota.number = CString::FromUtf16(fields[QuotaRow::Number].data(), static_cast<int>(fields[QuotaRow::Number].size()));
         quota.chapterCode = CString::FromUtf16(chapter.data(), static_cast<int>(chapter.size()));
+        quota.name = CString::FromUtf16(fields[QuotaRow::Name].data(), static_cast<int>(fields[QuotaRow::Name].size()));
+        quota.unit = CString::FromUtf16(fields[QuotaRow::Unit].data(), static_cast<int>(fields[QuotaRow::Unit].size()));
+        quota.unitCode = CString::FromUtf16(fields[QuotaRow::UnitCode].data(), static_cast<int>(fields[QuotaRow::UnitCode].size()));
         quotas.push_back(std::move(quota));
     }
     rows.Close();

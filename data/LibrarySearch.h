@@ -14,6 +14,7 @@ struct FoundQuota {
     long long key = 0;
     CString number;       // as the list shows it
     CString chapterCode;  // its [sura], as text
+    CString name, unit, unitCode;  // the other texts, as stored (the unit as its code)
 };
 
 struct LibraryMatches {

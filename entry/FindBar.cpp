@@ -46,7 +46,7 @@ void CFindBar::Step(int direction) {
         return;
     }
     const bool goesOn = m_hasCurrent && text == m_text;
-    FindStep step = StepFrom(hits, goesOn ? &m_current : nullptr, direction);
+    FindStep step = StepFrom(hits, goesOn ? &m_current : nullptr, direction, m_quotas.Order());
     m_text = text;
     m_current = hits[static_cast<size_t>(step.index)];
     m_hasCurrent = true;

@@ -5,17 +5,30 @@
 #include <set>
 
 #include "../data/NaturalCompare.h"
+#include "../quotas/UnitCatalogue.h"
 
-bool ListsBefore(const CString& numberA, long long keyA, const CString& numberB, long long keyB) {
-    int order = NaturalCompare(numberA, numberB);
-    return order != 0 ? order < 0 : keyA < keyB;
+namespace {
+ShownQuota ShownOf(const FindHit& hit) {
+    ShownQuota shown;
+    shown.key = hit.key;
+    shown.texts[QuotaRow::Number] = hit.number;
+    shown.texts[QuotaRow::Name] = hit.name;
+    shown.texts[QuotaRow::Unit] = hit.unit;
+    shown.texts[QuotaRow::UnitCode] = hit.unitName;
+    return shown;
+}
+}  // namespace
+
+bool ListsBefore(const FindHit& a, const FindHit& b, const CQuotaOrder& order) {
+    return order.Compare(ShownOf(a), ShownOf(b)) < 0;
 }
 
-bool FindsBefore(const FindHit& a, const FindHit& b) {
+bool FindsBefore(const FindHit& a, const FindHit& b, const CQuotaOrder& order) {
     int stopA = a.stop < 0 ? INT_MAX : a.stop, stopB = b.stop < 0 ? INT_MAX : b.stop;
     if (stopA != stopB) return stopA < stopB;
     if (a.IsQuota() != b.IsQuota()) return !a.IsQuota();  // the chapter's name first
-    return ListsBefore(a.number, a.key, b.number, b.key);
+    if (!a.IsQuota()) return false;
+    return ListsBefore(a, b, order);
 }
 
 std::vector<FindHit> PlaceFindHits(const std::vector<ChapterStop>& stops, LibraryMatches matches) {
@@ -48,18 +61,21 @@ std::vector<FindHit> PlaceFindHits(const std::vector<ChapterStop>& stops, Librar
         }
         hit.key = quota.key;
         hit.number = std::move(quota.number);
+        hit.name = std::move(quota.name);
+        hit.unit = std::move(quota.unit);
+        hit.unitName = UnitNameFromCode(quota.unitCode);
         hit.chapterCode = std::move(quota.chapterCode);
         hits.push_back(std::move(hit));
     }
     return hits;
 }
 
-FindStep StepFrom(const std::vector<FindHit>& hits, const FindHit* from, int direction) {
+FindStep StepFrom(const std::vector<FindHit>& hits, const FindHit* from, int direction, const CQuotaOrder& order) {
     FindStep step;
     if (hits.empty()) return step;
     const bool forward = direction > 0;
     // `a` comes first in the direction of the step.
-    auto ahead = [&](const FindHit& a, const FindHit& b) { return forward ? FindsBefore(a, b) : FindsBefore(b, a); };
+    auto ahead = [&](const FindHit& a, const FindHit& b) { return forward ? FindsBefore(a, b, order) : FindsBefore(b, a, order); };
     int next = -1, first = 0;
     for (int i = 0; i < static_cast<int>(hits.size()); ++i) {
         const FindHit& hit = hits[static_cast<size_t>(i)];
@@ -74,6 +90,6 @@ FindStep StepFrom(const std::vector<FindHit>& hits, const FindHit* from, int dir
     step.index = next;
     step.position = 1;
     for (const FindHit& hit : hits)
-        if (FindsBefore(hit, hits[static_cast<size_t>(next)])) ++step.position;
+        if (FindsBefore(hit, hits[static_cast<size_t>(next)], order)) ++step.position;
     return step;
 }

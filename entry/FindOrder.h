@@ -9,6 +9,7 @@
 
 #include "../chapters/ChapterView.h"
 #include "../data/LibrarySearch.h"
+#include "../quotas/QuotaOrder.h"
 
 struct FindHit {
     enum Kind { kChapter, kListedQuota, kQuotaUnderParent, kQuotaWithoutChapter };
@@ -16,16 +17,17 @@ struct FindHit {
     int stop = -1;      // index of its chapter among the stops; -1 for kQuotaWithoutChapter
     long long key = 0;  // the quota item's row key, or the key of the chapter's tree entry
     CString number;     // quota items
+    CString name, unit, unitName;  // their other texts as the list shows them
     CString chapterCode;
 
     bool IsQuota() const { return kind != kChapter; }
 };
 
-// The list's order of two items of one chapter: the natural order of their
-// numbers, then stored order. The one place to follow when the list's order changes.
-bool ListsBefore(const CString& numberA, long long keyA, const CString& numberB, long long keyB);
+// The list's order of two items of one chapter: the order the list shows
+// its rows in (the column the header chose, rising or falling).
+bool ListsBefore(const FindHit& a, const FindHit& b, const CQuotaOrder& order);
 // The find's order of two matches.
-bool FindsBefore(const FindHit& a, const FindHit& b);
+bool FindsBefore(const FindHit& a, const FindHit& b, const CQuotaOrder& order);
 
 // Every match once, with its chapter's stop, in no particular order. Items
 // of a code that several tree items carry go with the first of them. The
@@ -40,4 +42,4 @@ struct FindStep {
 // The hit after `from` (before it for a negative direction), wrapping at
 // the ends; without `from` the first (or the last). `from` need not be among
 // the hits: the step goes on from where it stood. One pass, no sorting.
-FindStep StepFrom(const std::vector<FindHit>& hits, const FindHit* from, int direction);
+FindStep StepFrom(const std::vector<FindHit>& hits, const FindHit* from, int direction, const CQuotaOrder& order);

@@ -25,11 +25,22 @@ void CQuotaOrder::Choose(int column) {
     m_column = column;
 }
 
-int CQuotaOrder::Compare(const CQuotaRows& rows, size_t a, size_t b) const {
-    int order = CompareColumn(rows, a, b, m_column);
-    if (order == 0 && m_column != QuotaRow::Number) order = CompareColumn(rows, a, b, QuotaRow::Number);
-    if (order == 0) order = rows.Key(a) < rows.Key(b) ? -1 : rows.Key(a) > rows.Key(b) ? 1 : 0;
+// The one rule, whatever holds the rows: the chosen column, then the number,
+// then the key; falling is its exact reverse.
+template <class CompareIn>
+int CQuotaOrder::Ordered(const CompareIn& column, long long keyA, long long keyB) const {
+    int order = column(m_column);
+    if (order == 0 && m_column != QuotaRow::Number) order = column(QuotaRow::Number);
+    if (order == 0) order = keyA < keyB ? -1 : keyA > keyB ? 1 : 0;
     return m_falling ? -order : order;
+}
+
+int CQuotaOrder::Compare(const CQuotaRows& rows, size_t a, size_t b) const {
+    return Ordered([&](int column) { return CompareColumn(rows, a, b, column); }, rows.Key(a), rows.Key(b));
+}
+
+int CQuotaOrder::Compare(const ShownQuota& a, const ShownQuota& b) const {
+    return Ordered([&](int column) { return NaturalCompare(a.texts[column], b.texts[column]); }, a.key, b.key);
 }
 
 // Stable, and safe with any compare: a merge sort never reads past its range.

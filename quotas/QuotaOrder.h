@@ -8,6 +8,13 @@
 
 #include "../data/QuotaRows.h"
 
+// A row held outside the list (a match of the find), by the texts the list
+// shows for it: the calculation unit by its name.
+struct ShownQuota {
+    long long key = 0;
+    CString texts[QuotaRow::FieldCount];
+};
+
 class CQuotaOrder {
 public:
     int Column() const { return m_column; }
@@ -17,11 +24,16 @@ public:
 
     // Negative when row a comes before row b.
     int Compare(const CQuotaRows& rows, size_t a, size_t b) const;
+    // The same order for rows held as shown texts.
+    int Compare(const ShownQuota& a, const ShownQuota& b) const;
     void Sort(CQuotaRows& rows) const;
     // The place row `row` belongs at among the others, counted without it.
     size_t PlaceOf(const CQuotaRows& rows, size_t row) const;
 
 private:
+    template <class CompareIn>
+    int Ordered(const CompareIn& column, long long keyA, long long keyB) const;
+
     int m_column = QuotaRow::Number;
     bool m_falling = false;
 };

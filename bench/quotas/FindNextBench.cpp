@@ -80,7 +80,7 @@ int main() {
             LibraryMatches matches;
             CLibrarySearch(database).Find(text.typed, matches);
             std::vector<FindHit> placed = PlaceFindHits(stops, std::move(matches));
-            FindStep step = StepFrom(placed, hasShown ? &shown : nullptr, +1);
+            FindStep step = StepFrom(placed, hasShown ? &shown : nullptr, +1, CQuotaOrder());
             moduleTimes.push_back(NowMs() - start);
             hits = placed.size();
             if (step.index >= 0) shown = placed[static_cast<size_t>(step.index)], hasShown = true;

@@ -269,3 +269,26 @@ TEST(Find, KeysThatEditTextStayWithTheFieldWhileItHasTheFocus) {
     EXPECT_EQ(rowsSelected, (std::vector<int>{0}));
     EXPECT_EQ(library.FileBytes(), before);
 }
+
+// The list sorted by its 定额名称 header: F3 goes down the rows as the list
+// now shows them, not by their numbers.
+TEST(Find, WithinAChapterTheFindGoesDownTheListInTheOrderItShows) {
+    Library library({{"1.0.0", "第一章"}},
+                    {{"1-1", "乙挖", "m", "1", "1.0.0"}, {"1-2", "甲挖", "m", "1", "1.0.0"}, {"1-10", "丙挖", "m", "1", "1.0.0"}});
+    std::vector<std::string> seen;
+    std::string listShown;
+    CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+        MainParts main = OpenMain(r);
+        SelectChapter(r, main, {"第一章"});
+        r.ClickListHeader(main.list, 1);
+        r.Sync();
+        listShown = ListOutline(main.list);
+        r.SetText(Field(main), "挖");
+        for (int i = 0; i < 3; ++i) seen.push_back(Press(r, main, main.tree, VK_F3));
+        CloseMain(r, main);
+    });
+    ASSERT_EQ(outcome.robotError, "");
+    // 丙 < 甲 < 乙 by their GBK codes.
+    EXPECT_EQ(listShown, "1-10|丙挖|m|m\n1-2|甲挖|m|m\n1-1|乙挖|m|m\n");
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 / 3|第一章|1-10", "2 / 3|第一章|1-2", "3 / 3|第一章|1-1"}));
+}

@@ -100,7 +100,7 @@ struct Walk {
 
 // The hits in the find's order, one line each.
 std::string Outline(std::vector<FindHit> hits) {
-    std::sort(hits.begin(), hits.end(), FindsBefore);
+    std::sort(hits.begin(), hits.end(), [](const FindHit& a, const FindHit& b) { return FindsBefore(a, b, CQuotaOrder()); });
     const char* kinds[] = {"chapter", "listed", "under-parent", "no-chapter"};
     std::string out;
     for (const FindHit& hit : hits)
@@ -110,11 +110,11 @@ std::string Outline(std::vector<FindHit> hits) {
 }
 
 // Where steps from each hit in turn lead: "position:number" with "+" when wrapped.
-std::string Steps(const std::vector<FindHit>& hits, int direction, int count) {
+std::string Steps(const std::vector<FindHit>& hits, int direction, int count, const CQuotaOrder& order = CQuotaOrder()) {
     std::string out;
     const FindHit* from = nullptr;
     for (int i = 0; i < count; ++i) {
-        FindStep step = StepFrom(hits, from, direction);
+        FindStep step = StepFrom(hits, from, direction, order);
         from = &hits[static_cast<size_t>(step.index)];
         out += std::to_string(step.position) + ":" + from->number.GetString() + (step.wrapped ? "+" : "") + " ";
     }
@@ -160,10 +160,39 @@ TEST(FindOrder, WithinAChapterTheListsOrderIsTheNaturalOrderOfTheNumberThenStore
         long long secondKey;
     };
     const Case cases[] = {{"1-2", 9, "1-10", 1}, {"1-9", 5, "1-10", 2}, {"A-1", 1, "A-1", 2}, {"第二项", 3, "第十项", 1}};
+    auto hit = [](const char* number, long long key) {
+        FindHit found;
+        found.kind = FindHit::kListedQuota;
+        found.number = number;
+        found.key = key;
+        return found;
+    };
     for (const Case& c : cases) {
-        EXPECT_TRUE(ListsBefore(c.first, c.firstKey, c.second, c.secondKey)) << c.first << " before " << c.second;
-        EXPECT_FALSE(ListsBefore(c.second, c.secondKey, c.first, c.firstKey)) << c.second << " after " << c.first;
+        FindHit first = hit(c.first, c.firstKey), second = hit(c.second, c.secondKey);
+        EXPECT_TRUE(ListsBefore(first, second, CQuotaOrder())) << c.first << " before " << c.second;
+        EXPECT_FALSE(ListsBefore(second, first, CQuotaOrder())) << c.second << " after " << c.first;
     }
+}
+
+// Sorted by another column (a header click, twice for falling), the list
+// shows a chapter's rows in that order, and the find goes through them so.
+TEST(FindOrder, WithinAChapterTheFindFollowsTheColumnTheListIsSortedBy) {
+    Walk walk({{"1.0.0", false}});
+    LibraryMatches matches;
+    matches.quotas = {{1, "1-1", "1.0.0", "乙", "m", "1"}, {2, "1-2", "1.0.0", "甲", "t", "4"},
+                      {3, "1-10", "1.0.0", "丙", "kg", "5"}};
+    std::vector<FindHit> hits = PlaceFindHits(walk.stops, matches);
+    CQuotaOrder byName;
+    byName.Choose(QuotaRow::Name);
+    EXPECT_EQ(Steps(hits, +1, 3), "1:1-1 2:1-2 3:1-10 ");
+    // 丙 < 甲 < 乙 by their GBK codes, as the list sorts them.
+    EXPECT_EQ(Steps(hits, +1, 3, byName), "1:1-10 2:1-2 3:1-1 ");
+    byName.Choose(QuotaRow::Name);  // falling
+    EXPECT_EQ(Steps(hits, +1, 3, byName), "1:1-1 2:1-2 3:1-10 ");
+    EXPECT_EQ(Steps(hits, -1, 3, byName), "3:1-10 2:1-2 1:1-1 ");
+    CQuotaOrder byCalculationUnit;
+    byCalculationUnit.Choose(QuotaRow::UnitCode);  // by the unit's name: kg, m, t
+    EXPECT_EQ(Steps(hits, +1, 3, byCalculationUnit), "1:1-10 2:1-1 3:1-2 ");
 }
 
 TEST(FindOrder, StepsGoOnInOrderAndWrapAtEitherEnd) {
@@ -174,14 +203,14 @@ TEST(FindOrder, StepsGoOnInOrderAndWrapAtEitherEnd) {
     EXPECT_EQ(Steps(hits, +1, 5), "1:1-2 2:1-10 3:2-1 4:0-1 1:1-2+ ");
     EXPECT_EQ(Steps(hits, -1, 5), "4:0-1 3:2-1 2:1-10 1:1-2 4:0-1+ ");
     EXPECT_EQ(Steps(std::vector<FindHit>(hits.begin(), hits.begin() + 1), +1, 2), "1:2-1 1:2-1+ ");
-    EXPECT_EQ(StepFrom({}, nullptr, +1).index, -1);
+    EXPECT_EQ(StepFrom({}, nullptr, +1, CQuotaOrder()).index, -1);
 }
 
 TEST(FindOrder, AStepFromARowThatIsGoneGoesOnFromWhereItStood) {
     Walk walk({{"1.0.0", false}});
     std::vector<FindHit> hits = PlaceFindHits(walk.stops, Items({{1, "1-1", "1.0.0"}, {3, "1-3", "1.0.0"}}));
     FindHit gone = PlaceFindHits(walk.stops, Items({{2, "1-2", "1.0.0"}}))[0];
-    FindStep forward = StepFrom(hits, &gone, +1), back = StepFrom(hits, &gone, -1);
+    FindStep forward = StepFrom(hits, &gone, +1, CQuotaOrder()), back = StepFrom(hits, &gone, -1, CQuotaOrder());
     EXPECT_EQ(hits[static_cast<size_t>(forward.index)].number, "1-3");
     EXPECT_EQ(forward.position, 2);
     EXPECT_FALSE(forward.wrapped);
