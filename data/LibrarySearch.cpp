@@ -7,12 +7,12 @@
 #include "LibrarySchema.h"
 #include "QuotaColumns.h"
 
-bool CLibrarySearch::Find(std::wstring_view text, LibraryMatches& found) {
+bool CLibrarySearch::Find(std::wstring_view text, LibraryMatches& found, bool everyText) {
     found.chapterCodes.clear();
     found.quotas.clear();
     if (text.empty()) return true;
     const CSqlValue folded(FoldForFind(text));
-    return FindChapters(folded, found.chapterCodes) && FindQuotas(folded, found.quotas);
+    return FindChapters(folded, found.chapterCodes) && FindQuotas(folded, found.quotas, everyText);
 }
 
 // By their codes: the code names a chapter, while an ordered insertion gives
@@ -49,7 +49,7 @@ bool CLibrarySearch::FindChapters(const CSqlValue& folded, std::vector<CString>&
     return readable;
 }
 
-bool CLibrarySearch::FindQuotas(const CSqlValue& folded, std::vector<FoundQuota>& quotas) {
+bool CLibrarySearch::FindQuotas(const CSqlValue& folded, std::vector<FoundQuota>& quotas, bool everyText) {
     const CSqlDialect& dialect = m_database.Dialect();
     const bool inSql = dialect.HasFindFunction();
     CString sql = "SELECT * FROM " + dialect.QuotaTable();
@@ -78,6 +78,10 @@ bool CLibrarySearch::FindQuotas(const CSqlValue& folded, std::vector<FoundQuota>
         rows.GetTextView(code, chapter, codeNull, codeDigits);
         quota.number = CString::FromUtf16(fields[QuotaRow::Number].data(), static_cast<int>(fields[QuotaRow::Number].size()));
         quota.chapterCode = CString::FromUtf16(chapter.data(), static_cast<int>(chapter.size()));
+        if (!everyText) {
+            quotas.push_back(std::move(quota));
+            continue;
+        }
         quota.name = CString::FromUtf16(fields[QuotaRow::Name].data(), static_cast<int>(fields[QuotaRow::Name].size()));
         quota.unit = CString::FromUtf16(fields[QuotaRow::Unit].data(), static_cast<int>(fields[QuotaRow::Unit].size()));
         quota.unitCode = CString::FromUtf16(fields[QuotaRow::UnitCode].data(), static_cast<int>(fields[QuotaRow::UnitCode].size()));

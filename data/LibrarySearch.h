@@ -26,13 +26,15 @@ class CLibrarySearch {
 public:
     explicit CLibrarySearch(CDeDatabase& database) : m_database(database) {}
 
-    // An empty text matches nothing.
+    // An empty text matches nothing. The items' names and units are kept
+    // only with `everyText` (a list sorted by another column than the number
+    // needs them to order the matches).
     // False when a look-up fails: a failure is never "not found".
-    bool Find(std::wstring_view text, LibraryMatches& found);
+    bool Find(std::wstring_view text, LibraryMatches& found, bool everyText = false);
 
 private:
     bool FindChapters(const CSqlValue& folded, std::vector<CString>& codes);
-    bool FindQuotas(const CSqlValue& folded, std::vector<FoundQuota>& quotas);
+    bool FindQuotas(const CSqlValue& folded, std::vector<FoundQuota>& quotas, bool everyText);
 
     CDeDatabase& m_database;
 };

@@ -34,7 +34,8 @@ void CFindBar::Step(int direction) {
         return;
     }
     LibraryMatches matches;
-    if (!CLibrarySearch(m_database).Find(text, matches)) {
+    bool everyText = m_quotas.Order().Column() != QuotaRow::Number;
+    if (!CLibrarySearch(m_database).Find(text, matches, everyText)) {
         m_messages.ShowDatabaseFailure(m_database.LastError(), m_database.LastErrorCode());
         return;
     }

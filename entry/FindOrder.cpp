@@ -11,10 +11,10 @@ namespace {
 ShownQuota ShownOf(const FindHit& hit) {
     ShownQuota shown;
     shown.key = hit.key;
-    shown.texts[QuotaRow::Number] = hit.number;
-    shown.texts[QuotaRow::Name] = hit.name;
-    shown.texts[QuotaRow::Unit] = hit.unit;
-    shown.texts[QuotaRow::UnitCode] = hit.unitName;
+    shown.texts[QuotaRow::Number] = hit.number.GetString();
+    shown.texts[QuotaRow::Name] = hit.name.GetString();
+    shown.texts[QuotaRow::Unit] = hit.unit.GetString();
+    shown.texts[QuotaRow::UnitCode] = hit.unitName.GetString();
     return shown;
 }
 }  // namespace

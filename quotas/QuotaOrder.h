@@ -12,7 +12,7 @@
 // shows for it: the calculation unit by its name.
 struct ShownQuota {
     long long key = 0;
-    CString texts[QuotaRow::FieldCount];
+    const char* texts[QuotaRow::FieldCount] = {"", "", "", ""};  // not owned
 };
 
 class CQuotaOrder {
