@@ -1,8 +1,7 @@
 #pragma once
 // Copies an SQLite database into a new file with SQLite's online backup,
 // which reads one committed state of the source even while another program
-// is writing to it, and then checks the copy's structure (PRAGMA quick_check)
-// and that it holds every page of the library.
+// is writing to it, and then checks the copy's integrity.
 #include "../framework/CString.h"
 
 struct DatabaseCopyOutcome {

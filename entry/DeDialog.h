@@ -65,7 +65,6 @@ private:
     void OnFindPrevious();
 
     // Chapter tree
-    void OnTvnItemexpandingTree(NMHDR* header, LRESULT* result);
     void OnNMRclickTree(NMHDR* header, LRESULT* result);
     void OnAddChapter();
     void OnAddSubChapter();
