@@ -129,11 +129,18 @@ private:
         ++m_ledger.stored;
     }
 
+    // A row chosen for a modify may have gone (another user deleted it and
+    // this window showed that) before the click: 修改 then does nothing.
     HWND OpenEditor(int button) {
         m_remote.Click(m_window.Window(), button);
-        m_remote.WaitUntil([&] { return m_remote.OpenMessageBox() || FindDialog("定额编辑"); }, "the quota dialog or a message",
-                           host_window::kCommandWaitMs);
+        bool needsRow = button == host_window::kModifyQuota;
+        auto noRowChosen = [&] {
+            return needsRow && m_remote.Send(List(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) == -1;
+        };
+        m_remote.WaitUntil([&] { return m_remote.OpenMessageBox() || FindDialog("定额编辑") || noRowChosen(); },
+                           "the quota dialog or a message", host_window::kCommandWaitMs);
         if (HWND editor = FindDialog("定额编辑")) return editor;
+        if (!m_remote.OpenMessageBox()) return nullptr;
         StoredOrTold(nullptr, [] { return false; });  // e.g. the chapter has sub-chapters
         return nullptr;
     }
@@ -173,11 +180,14 @@ private:
         if (!SelectSomeRow(number)) return;
         HWND editor = OpenEditor(host_window::kModifyQuota);
         if (!editor) return;
+        std::string before = m_remote.ItemText(editor, kQuotaName).GetString();
         std::string name = "改" + std::to_string(m_id) + "-" + std::to_string(m_steps);
         m_remote.SetItemText(editor, kQuotaName, name.c_str());
         m_remote.Click(editor, IDOK);
+        // Stored, the row shows the new name, unless another user changed or
+        // deleted it right after (the window shows that too): no longer the old one.
         int row = -1;
-        if (StoredOrTold(editor, [&] { return (row = RowOf(number)) >= 0 && name == m_remote.ListText(List(), row, 1).GetString(); }))
+        if (StoredOrTold(editor, [&] { return (row = RowOf(number)) < 0 || before != m_remote.ListText(List(), row, 1).GetString(); }))
             CountStored();
     }
 
