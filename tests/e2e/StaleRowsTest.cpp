@@ -38,7 +38,9 @@ TEST(StaleRows, AnItemForAChapterThatHasJustGainedASubChapterIsRefused) {
         Fill(r, editor, {"3-1", "挖土", "m3", "m3"});
         r.Click(editor, IDOK);
         told = r.Answer();
-        editorGone = r.Windows("#32770").size() == 1;
+        // The command ends there: the editor does not come back.
+        r.WaitUntil([&] { return r.Windows("#32770").size() == 1; }, "only the window left");
+        editorGone = true;
         CloseMain(r, main);
     });
     EXPECT_EQ(outcome.robotError, "");
