@@ -1,0 +1,21 @@
+#pragma once
+// The library as one sheet a person reads in Excel (UTF-8 with a byte-order
+// mark, CRLF): one line per item in the tree's order under its chapter,
+// section and sub-section, the calculation unit by its name; a chapter
+// without items or sub-chapters has a line of its own, so that importing
+// the sheet into an empty library gives the same rows.
+#include <string>
+
+#include "LibraryFile.h"
+
+struct SheetExport {
+    std::string bytes;
+    size_t itemLines = 0;
+    size_t chapterLines = 0;   // lines of chapters without items
+    size_t unplacedItems = 0;  // items of no chapter the tree shows, at the end without one
+};
+
+class CCsvSheetExport {
+public:
+    static SheetExport Write(const LibraryContents& contents);
+};
