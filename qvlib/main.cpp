@@ -19,7 +19,7 @@ int main() {
     RedirectedEncoding encoding;
     std::wstring message;
     if (!TakeEncodingOption(args, encoding, message)) {
-        console.Err(L"qvlib：" + message + L"\n");
+        console.Err(L"qvlib：" + message + L"\n用 qvlib --help 查看全部命令。\n");
         return 2;
     }
     console.SetEncoding(encoding);
