@@ -4,6 +4,7 @@
 #include "BookOutline.h"
 #include "CellText.h"
 #include "CsvSheetColumns.h"
+#include "FileOutput.h"
 #include "TextCodec.h"
 
 namespace {
@@ -79,4 +80,12 @@ SheetExport CCsvSheetExport::Write(const LibraryContents& contents) {
     }
     result.bytes = "\xEF\xBB\xBF" + Utf8FromWide(text);
     return result;
+}
+
+bool CCsvSheetExport::WriteFile(const std::wstring& library, const std::wstring& sheet, SheetExport& result, std::wstring& message) {
+    std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(library, message);
+    LibraryContents contents;
+    if (!file || !file->Read(contents, message)) return false;
+    result = Write(contents);
+    return WriteNewFile(sheet, result.bytes, message);
 }

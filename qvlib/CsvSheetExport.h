@@ -18,4 +18,7 @@ struct SheetExport {
 class CCsvSheetExport {
 public:
     static SheetExport Write(const LibraryContents& contents);
+    // Reads the library and writes its sheet as a new file (never over one);
+    // false with a message for the user, nothing left behind.
+    static bool WriteFile(const std::wstring& library, const std::wstring& sheet, SheetExport& result, std::wstring& message);
 };

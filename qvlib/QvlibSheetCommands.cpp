@@ -18,11 +18,8 @@ std::wstring TitleOf(const std::wstring& path) {
 
 int CQvlibCommands::ExportSheet(const std::wstring& library, const std::wstring& sheet) {
     std::wstring message;
-    std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(library, message);
-    LibraryContents contents;
-    if (!file || !file->Read(contents, message)) return Refuse(L"export", message);
-    SheetExport exported = CCsvSheetExport::Write(contents);
-    if (!WriteNewFile(sheet, exported.bytes, message)) return Refuse(L"export", message);
+    SheetExport exported;
+    if (!CCsvSheetExport::WriteFile(library, sheet, exported, message)) return Refuse(L"export", message);
     m_console.Out(L"已导出到 " + sheet + L"：" + std::to_wstring(exported.itemLines) + L" 条定额，" +
                   std::to_wstring(exported.chapterLines) + L" 个没有定额的章节\n");
     if (exported.unplacedItems)
