@@ -1,5 +1,6 @@
 #include "CsvSheetImport.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -254,7 +255,8 @@ bool IsBlankRecord(const std::vector<std::wstring>& fields) {
 
 // Writes the planned rows: each new chapter row behind the rows the tree
 // shows under its parent (a chapter at the end), as the window places a new
-// one; the rows behind it move one key on.
+// one. When rows go between stored ones, the rows from the first of them on
+// are numbered afresh in their new order, in one pass.
 class PlanWriter {
 public:
     PlanWriter(CDbConnection& connection, Plan& plan, const std::wstring& keyColumn)
@@ -262,39 +264,31 @@ public:
         for (size_t n = 0; n < plan.storedCount; ++n) m_stored.push_back(static_cast<int>(n));
     }
 
-    bool AddChapter(int node) {
-        Node& added = m_plan.nodes[static_cast<size_t>(node)];
-        size_t position = m_stored.size();
-        if (added.parent >= 0) {
-            size_t at = 0;
-            while (m_stored[at] != added.parent) ++at;
-            int level = LevelOf(added.parent);
-            position = at + 1;
-            while (position < m_stored.size() && LevelOf(m_stored[position]) > level) ++position;
+    bool AddChapters(const std::vector<int>& added) {
+        size_t firstMoved = m_stored.size();
+        for (int node : added) {
+            size_t position = PositionFor(node);
+            if (position < m_stored.size()) firstMoved = std::min(firstMoved, position);
+            m_stored.insert(m_stored.begin() + static_cast<long>(position), node);
         }
-        CSqlValue code{std::wstring_view(added.code)}, name{std::wstring_view(added.name)};
-        if (position == m_stored.size()) {
-            if (!m_connection.Run(CString("INSERT INTO ") + schema::kChapterTable + "(sura, suraname) VALUES(?, ?)", {code, name}) ||
-                !m_connection.NewRowKey(added.key))
-                return false;
-        } else {
-            long long previous = m_plan.nodes[static_cast<size_t>(m_stored[position - 1])].key;
-            long long next = m_plan.nodes[static_cast<size_t>(m_stored[position])].key;
-            if (next == previous + 1) {
-                // Two steps through negative keys, so that no key is taken twice on the way.
-                CString table = schema::kChapterTable;
-                if (!m_connection.Run("UPDATE " + table + " SET " + m_key + " = -(" + m_key + " + 1) WHERE " + m_key + " > ?", {previous}) ||
-                    !m_connection.Run("UPDATE " + table + " SET " + m_key + " = -" + m_key + " WHERE " + m_key + " < 0"))
-                    return false;
-                for (Node& other : m_plan.nodes)
-                    if ((!other.isNew || other.key != 0) && other.key > previous) ++other.key;
-            }
-            added.key = previous + 1;
-            if (!m_connection.Run(CString("INSERT INTO ") + schema::kChapterTable + "(" + m_key + ", sura, suraname) VALUES(?, ?, ?)",
-                                  {added.key, code, name}))
-                return false;
+        CString table = schema::kChapterTable;
+        long long next = firstMoved == 0 ? 1 : m_plan.nodes[static_cast<size_t>(m_stored[firstMoved - 1])].key + 1;
+        // The rows behind stand aside under negative keys, then take their new ones.
+        if (firstMoved < m_stored.size() &&
+            !m_connection.Run("UPDATE " + table + " SET " + m_key + " = -" + m_key + " WHERE " + m_key + " >= ?", {next}))
+            return false;
+        for (size_t i = firstMoved; i < m_stored.size(); ++i, ++next) {
+            Node& row = m_plan.nodes[static_cast<size_t>(m_stored[i])];
+            bool ok = row.isNew ? Insert(row, &next)
+                                : m_connection.Run("UPDATE " + table + " SET " + m_key + " = ? WHERE " + m_key + " = ?", {next, -row.key});
+            if (!ok) return false;
+            row.key = next;
         }
-        m_stored.insert(m_stored.begin() + static_cast<long>(position), node);
+        // Rows that only follow the stored ones are numbered by the database.
+        for (size_t i = 0; i < firstMoved; ++i) {
+            Node& row = m_plan.nodes[static_cast<size_t>(m_stored[i])];
+            if (row.isNew && (!Insert(row, nullptr) || !m_connection.NewRowKey(row.key))) return false;
+        }
         return true;
     }
 
@@ -305,6 +299,23 @@ public:
     }
 
 private:
+    // Behind the last row that the tree shows under the node's parent.
+    size_t PositionFor(int node) const {
+        int parent = m_plan.nodes[static_cast<size_t>(node)].parent;
+        if (parent < 0) return m_stored.size();
+        size_t at = 0;
+        while (m_stored[at] != parent) ++at;
+        int level = LevelOf(parent);
+        size_t position = at + 1;
+        while (position < m_stored.size() && LevelOf(m_stored[position]) > level) ++position;
+        return position;
+    }
+    bool Insert(const Node& row, const long long* key) {
+        CSqlValue code{std::wstring_view(row.code)}, name{std::wstring_view(row.name)};
+        if (!key) return m_connection.Run(CString("INSERT INTO ") + schema::kChapterTable + "(sura, suraname) VALUES(?, ?)", {code, name});
+        return m_connection.Run(CString("INSERT INTO ") + schema::kChapterTable + "(" + m_key + ", sura, suraname) VALUES(?, ?, ?)",
+                                {*key, code, name});
+    }
     int LevelOf(int node) const {
         const Node& n = m_plan.nodes[static_cast<size_t>(node)];
         return n.codeNull ? 4 : CodeLevelBySuffix(Ansi(n.code));
@@ -381,7 +392,7 @@ SheetImportResult CCsvSheetImport::Run(const std::wstring& sheetPath, const std:
     CDbConnection& connection = file->Connection();
     PlanWriter writer(connection, plan, contents.chapters.columns[0].name);
     bool ok = connection.BeginWrite();
-    for (size_t i = 0; ok && i < newChapters.size(); ++i) ok = writer.AddChapter(newChapters[i]);
+    ok = ok && writer.AddChapters(newChapters);
     for (size_t i = 0; ok && i < items.size(); ++i) ok = writer.AddItem(items[i]);
     ok = ok && connection.Commit();
     if (!ok) {

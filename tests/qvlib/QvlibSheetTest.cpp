@@ -128,20 +128,34 @@ TEST_F(QvlibSheet, ASheetSavedByExcelInGbkOrUtf8IsReadWithQuotesLineBreaksAndNew
     }
 }
 
-TEST_F(QvlibSheet, ANewSectionOfAStoredChapterIsStoredBehindThatChaptersRows) {
+TEST_F(QvlibSheet, NewRowsBetweenStoredOnesAreStoredBehindTheirParentsRows) {
     CString library = DemoLibrary("demo.mdb");
-    CString sheet = Sheet("s.csv", "1.0.0,第1章 土石方工程,,第9节 新节,,,1-90,新定额,m3,m3\r\n");
+    std::vector<std::string> before = StoredChapters(library);
+    // A new section of chapter 1, a new sub-section of section 1.1.0, a new chapter, a new section of chapter 2.
+    CString sheet = Sheet("s.csv",
+                          "1.0.0,第1章 土石方工程,,第9节 新节,,,1-90,新定额,m3,m3\r\n"
+                          "1.0.0,第1章 土石方工程,1.1.0,第1节 人工土石方,,4 新子目,1-91,新子目的定额,m3,m3\r\n"
+                          ",第9章 新章,,,,,9-1,新章的定额,m,m\r\n"
+                          "2.0.0,第2章 桩与地基基础工程,,新的节,,,2-90,x,t,t\r\n");
     qvlib::Outcome outcome = qvlib::Run({"import-csv", sheet, library});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
-    std::vector<std::string> chapters = StoredChapters(library);
-    auto added = std::find(chapters.begin(), chapters.end(), qvlib::Utf8("T:1.4.0|T:第9节 新节"));
-    ASSERT_NE(added, chapters.end());
-    ASSERT_NE(added + 1, chapters.end());
-    EXPECT_EQ((added + 1)->compare(0, 8, "T:2.0.0|"), 0) << "stored before chapter 2: " << *(added + 1);
+    std::vector<std::string> expected = before;
+    auto insertBefore = [&](const char* code, const char* row) {
+        auto at = std::find_if(expected.begin(), expected.end(), [&](const std::string& r) { return r.compare(0, strlen(code) + 2, std::string("T:") + code) == 0; });
+        ASSERT_NE(at, expected.end()) << code;
+        expected.insert(at, qvlib::Utf8(row));
+    };
+    insertBefore("2.0.0", "T:1.4.0|T:第9节 新节");
+    insertBefore("1.2.0", "T:1.1.4|T:4 新子目");
+    insertBefore("3.0.0", "T:2.3.0|T:新的节");
+    expected.push_back(qvlib::Utf8("T:7.0.0|T:第9章 新章"));
+    EXPECT_EQ(StoredChapters(library), expected);
     qvlib::Outcome check = qvlib::Run({"check", library});
     EXPECT_EQ(check.exitCode, 0) << check.out;
-    EXPECT_NE(std::find(Rows(library, "ysdek").begin(), Rows(library, "ysdek").end(), qvlib::Utf8("|T:1-90|T:新定额|T:m3|I:3|T:1.4.0")),
-              Rows(library, "ysdek").end());
+    std::vector<std::string> quotas = Rows(library, "ysdek");
+    for (const char* added : {"|T:1-90|T:新定额|T:m3|I:3|T:1.4.0", "|T:1-91|T:新子目的定额|T:m3|I:3|T:1.1.4", "|T:9-1|T:新章的定额|T:m|I:1|T:7.0.0",
+                              "|T:2-90|T:x|T:t|I:4|T:2.3.0"})
+        EXPECT_NE(std::find(quotas.begin(), quotas.end(), qvlib::Utf8(added)), quotas.end()) << added;
 }
 
 TEST_F(QvlibSheet, RefusedRowsAreListedByLineAndNothingIsWrittenUnlessTheyAreSkipped) {
