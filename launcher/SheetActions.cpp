@@ -21,10 +21,17 @@ std::wstring RefusedList(const std::vector<RefusedSheetRow>& refused) {
 std::wstring CSheetActions::Export(const std::wstring& library) {
     std::wstring sheet, message;
     if (!CSheetFileDialog::AskExport(m_owner, library, sheet)) return std::wstring();
-    // The dialog has asked whether to replace a file of that name.
-    ::DeleteFileW(sheet.c_str());
+    // The dialog has asked whether to replace a file of that name: the sheet
+    // is written beside it first, so a failed export leaves the old one.
+    std::wstring written = sheet + L".writing-" + std::to_wstring(::GetCurrentProcessId());
     SheetExport exported;
-    if (!CCsvSheetExport::WriteFile(library, sheet, exported, message)) {
+    bool ok = CCsvSheetExport::WriteFile(library, written, exported, message);
+    if (ok && !::MoveFileExW(written.c_str(), sheet.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        ::DeleteFileW(written.c_str());
+        message = L"无法写入文件：" + sheet;
+        ok = false;
+    }
+    if (!ok) {
         AskUser(m_owner, LauncherText(IDS_SHEET_EXPORT_FAILED, {library, message}), MB_OK | MB_ICONSTOP);
         return std::wstring();
     }
