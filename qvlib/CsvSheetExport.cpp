@@ -40,7 +40,7 @@ SheetExport CCsvSheetExport::Write(const LibraryContents& contents) {
     for (int c = 0; c < sheet::ColumnCount; ++c) text += (c ? L"," : L"") + Field(sheet::kHeaders[c]);
     text += L"\r\n";
     auto line = [&](const std::wstring (&fields)[sheet::ColumnCount]) {
-        for (int c = 0; c < sheet::ColumnCount; ++c) text += (c ? L"," : L"") + Field(fields[c]);
+        for (int c = 0; c < sheet::ColumnCount; ++c) text += (c ? L"," : L"") + Field(sheet::CellFromText(fields[c]));
         text += L"\r\n";
     };
     auto itemFields = [&](size_t q, std::wstring (&fields)[sheet::ColumnCount]) {

@@ -3,7 +3,8 @@
 // mark, CRLF): one line per item in the tree's order under its chapter,
 // section and sub-section, the calculation unit by its name; a chapter
 // without items or sub-chapters has a line of its own, so that importing
-// the sheet into an empty library gives the same rows.
+// the sheet into an empty library gives the same rows. A text Excel would
+// take for a formula is written behind an apostrophe (CsvSheetColumns.h).
 #include <string>
 
 #include "LibraryFile.h"

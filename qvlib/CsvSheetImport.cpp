@@ -54,7 +54,7 @@ struct Node {
 
 class Plan {
 public:
-    Plan(const LibraryContents& contents) {
+    explicit Plan(const LibraryContents& contents) {
         const TableData& chapters = contents.chapters;
         size_t codeColumn = static_cast<size_t>(chapters.ColumnIndex(L"sura"));
         size_t nameColumn = static_cast<size_t>(chapters.ColumnIndex(L"suraname"));
@@ -123,7 +123,7 @@ struct PlannedItem {
 
 class RowChecker {
 public:
-    RowChecker(Plan& plan) : m_plan(plan) {}
+    explicit RowChecker(Plan& plan) : m_plan(plan) {}
 
     // The node the row's chapter columns name (created in the plan where
     // new), -1 when they name none; false with the reason for a refusal.
@@ -359,6 +359,7 @@ SheetImportResult CCsvSheetImport::Run(const std::wstring& sheetPath, const std:
     std::vector<PlannedItem> items;
     for (size_t r = first + 1; r < records.size(); ++r) {
         std::vector<std::wstring> fields = records[r].fields;
+        for (std::wstring& field : fields) field = sheet::TextFromCell(field);
         if (IsBlankRecord(fields)) continue;
         ++result.rowsRead;
         fields.resize(sheet::ColumnCount);

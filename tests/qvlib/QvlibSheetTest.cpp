@@ -75,14 +75,18 @@ TEST_F(QvlibSheet, AnExportedLibraryComesBackFromTheSheetIntoAnEmptyLibrary) {
         " ('9.1.1', ' 前后空格 '), ('9.2.0', char(0x20BB7) || '空节'), ('10.0.0', '第10章');"
         "INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura) VALUES"
         " ('9-1', '名称, \"带引号\"', 'm' || char(0xB3), 1, '9.1.1'), ('9-2', char(0x20BB7) || '吉', 't', 5, '9.1.1'),"
-        " ('1-99', '后加的定额', '100m3', 300, '1.1.1');"));
+        " ('1-99', '后加的定额', '100m3', 300, '1.1.1'), ('-5', '=1+2', '@m', 1, '9.1.1'), ('+6', '''引号开头', '-t', 4, '9.1.1');"));
     CString sheet = In("book.csv"), second = EmptyLibrary("second.mdb");
     ASSERT_EQ(qvlib::Run({"export", "--csv", first, sheet}).exitCode, 0);
     qvlib::Outcome outcome = qvlib::Run({"import-csv", sheet, second});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err << "\n" << fixture::ReadFileBytes(sheet);
     EXPECT_EQ(Rows(second, "index"), Rows(first, "index"));
     EXPECT_EQ(Rows(second, "ysdek"), Rows(first, "ysdek"));
-    EXPECT_NE(outcome.out.find(qvlib::Utf8("加入 57 条定额、33 个章节")), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find(qvlib::Utf8("加入 59 条定额、33 个章节")), std::string::npos) << outcome.out;
+    // Excel would run a cell starting with = + - @ as a formula: such texts stand behind an apostrophe.
+    std::string bytes = fixture::ReadFileBytes(sheet);
+    EXPECT_NE(bytes.find(qvlib::Utf8(",'-5,'=1+2,'@m,m\r\n")), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(qvlib::Utf8(",'+6,''引号开头,'-t,t\r\n")), std::string::npos) << bytes;
     // The rows stand where the window places them: check finds only the text GBK cannot hold, as in the first.
     qvlib::Outcome check = qvlib::Run({"check", second, "--json"});
     EXPECT_NE(check.out.find("\"count\": 3"), std::string::npos) << check.out;
