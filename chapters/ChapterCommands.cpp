@@ -10,11 +10,12 @@
 #include "ModifyZhJ.h"
 #include "NewChapterCode.h"
 
+const char kQuotaChapterGetsNoSubChapter[] = "存在定额的章节下,不能创建子章节!";
+
 namespace {
 const char kLibraryCaption[] = "定额库";
 const char kNoticeCaption[] = "提示";
 const char kSelectWhereToAdd[] = "请选择要添加的位置！";
-const char kQuotaChapterGetsNoSubChapter[] = "存在定额的章节下,不能创建子章节!";
 const char kSelectToRename[] = "请选择要修改的章节！";
 const char kRenameQuestion[] = "确定修改该章节吗？";
 const char kSelectToDelete[] = "请选择要删除的位置！";

@@ -9,6 +9,9 @@
 #include "../framework/Wnd.h"
 #include "ChapterView.h"
 
+// A chapter that holds quota items gets no sub-chapter.
+extern const char kQuotaChapterGetsNoSubChapter[];
+
 class CChapterCommands {
 public:
     CChapterCommands(CWnd& owner, CChapterView& view, CDeDatabase& database, IUserMessages& messages)

@@ -4,12 +4,15 @@
 #include "LauncherText.h"
 #include "LibraryFileDialog.h"
 #include "NewLibrary.h"
+#include "SheetActions.h"
 #include "resource.h"
 
 const MessageRoute<CLauncherDialog> CLauncherDialog::s_routes[] = {
     CommandRoute(IDC_OPEN_LIBRARY, &CLauncherDialog::OnOpenLibrary),
     CommandRoute(IDC_NEW_LIBRARY, &CLauncherDialog::OnNewLibrary),
     CommandRoute(IDC_REMOVE_RECENT, &CLauncherDialog::OnRemoveRecent),
+    CommandRoute(IDC_EXPORT_SHEET, &CLauncherDialog::OnExportSheet),
+    CommandRoute(IDC_IMPORT_SHEET, &CLauncherDialog::OnImportSheet),
     CommandRoute(IDOK, &CLauncherDialog::OnOpenSelected),
     CommandRoute(IDCANCEL, &CLauncherDialog::OnExit),
     NotifyRoute(static_cast<UINT>(NM_DBLCLK), IDC_RECENT_LIST, &CLauncherDialog::OnRecentDoubleClick),
@@ -55,6 +58,26 @@ void CLauncherDialog::OnRemoveRecent() {
     m_recent.Remove(path);
     m_recent.Save();
     ShowRecent();
+}
+
+void CLauncherDialog::OnExportSheet() {
+    std::wstring library = ChosenLibrary();
+    if (library.empty()) return;
+    std::wstring status = CSheetActions(m_hWnd).Export(library);
+    if (!status.empty()) SetStatus(status);
+}
+
+void CLauncherDialog::OnImportSheet() {
+    std::wstring library = ChosenLibrary();
+    if (library.empty()) return;
+    std::wstring status = CSheetActions(m_hWnd).Import(library);
+    if (!status.empty()) SetStatus(status);
+}
+
+std::wstring CLauncherDialog::ChosenLibrary() {
+    std::wstring path = m_list.SelectedPath();
+    if (path.empty()) AskUser(m_hWnd, LauncherText(IDS_SELECT_LIBRARY_FIRST), MB_OK | MB_ICONINFORMATION);
+    return path;
 }
 
 // Enter opens the selected recent library; there is no default button.

@@ -28,6 +28,8 @@ private:
     void OnOpenLibrary();
     void OnNewLibrary();
     void OnRemoveRecent();
+    void OnExportSheet();
+    void OnImportSheet();
     void OnOpenSelected();  // Enter
     void OnExit();
     void OnRecentDoubleClick(NMHDR* header, LRESULT* result);
@@ -38,6 +40,8 @@ private:
     void ShowOutcome(const CLibraryOpener::Outcome& outcome);
     void ShowRecent();
     void SetStatus(const std::wstring& text);
+    // The recent list's selected library, or empty after telling the user to choose one.
+    std::wstring ChosenLibrary();
 
     static const MessageRoute<CLauncherDialog> s_routes[];
 

@@ -9,6 +9,10 @@ class CDeDataDlg;
 // the line in one place, copy and modify in another.
 extern const char kAddBadUnitMessage[];
 extern const char kEditBadUnitMessage[];
+// An item goes only under a chapter without sub-chapters, and its number is
+// new to the whole library.
+extern const char kHasSubChapterMessage[];
+extern const char kDuplicateNumberMessage[];
 
 constexpr int kMaxNumberChars = 9;
 constexpr int kMaxQuotaUnitChars = 8;

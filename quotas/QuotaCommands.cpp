@@ -12,8 +12,6 @@
 
 namespace {
 const char kNoticeCaption[] = "提示";
-const char kHasSubChapterMessage[] = "该章节下有下一级子章节,\n不能增加定额!";
-const char kDuplicateNumberMessage[] = "定额编号重复！";
 const char kDeleteQuestion[] = "确认删除该定额";
 const char kDeleteManyQuestion[] = "确认删除选中的 %d 条定额？";
 const char kDeleteCaption[] = "删除";

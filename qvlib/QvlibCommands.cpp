@@ -5,6 +5,7 @@
 #include "../data/LibraryCreator.h"
 #include "../framework/DeviceName.h"
 #include "ChapterOrderRepair.h"
+#include "CommandHelp.h"
 #include "ChapterPlacement.h"
 #include "ConsoleProgress.h"
 #include "CsvWriter.h"
@@ -18,26 +19,6 @@
 #include "SeedTextWriter.h"
 
 namespace {
-const wchar_t kHelp[] =
-    L"qvlib：定额库工具\n"
-    L"\n"
-    L"用法：\n"
-    L"  qvlib create 定额库.mdb [--from 文本.txt]\n"
-    L"      新建一个空的定额库（表 [index]、[ysdek]），或按可读文本的内容新建；文件已存在时拒绝。\n"
-    L"  qvlib export 定额库.mdb [文本.txt]\n"
-    L"      把整个定额库写成可读文本（UTF-8，按存放顺序）；不给文件名时写到标准输出。\n"
-    L"  qvlib export --csv 定额库.mdb 文件夹\n"
-    L"      在文件夹中写出 index.csv 和 ysdek.csv（所有列，带 BOM 的 UTF-8）。\n"
-    L"  qvlib check 定额库.mdb [--json]\n"
-    L"      只读检查定额库是否符合窗口依赖的规则，逐条列出问题（--json：以 JSON 输出）。\n"
-    L"  qvlib repair 定额库.mdb\n"
-    L"      把存放在别的章之后的节、子目移回其章节之后（先在旁边做备份 .bak-日期-时间）；其余问题只报告。\n"
-    L"  qvlib import-jet Access文件.mdb 定额库.mdb [--driver 驱动名称]\n"
-    L"      通过 ODBC 读取 Access 定额库，无损地写成新的定额库，并逐行校验。\n"
-    L"  qvlib --help\n"
-    L"\n"
-    L"退出码：0 成功；1 检查发现问题；2 用法错误或文件无法使用（此时不写任何文件）。\n";
-
 struct Arguments {
     std::vector<std::wstring> positional;
     std::vector<std::pair<std::wstring, std::wstring>> options;  // name, value (empty for a flag)
@@ -83,16 +64,28 @@ int CQvlibCommands::Run(const std::vector<std::wstring>& args) {
     if (args.empty()) return Usage(L"缺少命令");
     const std::wstring& command = args[0];
     if (command == L"--help" || command == L"-h" || command == L"/?" || command == L"help") return Help();
+    if (command == L"--version") {
+        m_console.Out(kQvlibVersion);
+        return 0;
+    }
+    std::wstring help;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if ((args[i] == L"--help" || args[i] == L"-h") && CommandHelp(command, help)) {
+            m_console.Out(help);
+            return 0;
+        }
+    }
     if (command == L"create") return Create(args);
     if (command == L"export") return Export(args);
     if (command == L"check") return Check(args);
     if (command == L"repair") return Repair(args);
     if (command == L"import-jet") return ImportJet(args);
+    if (command == L"import-csv") return ImportCsv(args);
     return Usage(L"未知命令 " + command);
 }
 
 int CQvlibCommands::Help() {
-    m_console.Out(kHelp);
+    m_console.Out(GeneralHelp());
     return 0;
 }
 
@@ -154,12 +147,18 @@ int CQvlibCommands::Create(const std::vector<std::wstring>& args) {
 }
 
 int CQvlibCommands::Export(const std::vector<std::wstring>& args) {
-    Arguments parsed = Parse(args, {L"--csv"}, {});
+    Arguments parsed = Parse(args, {L"--csv", L"--raw", L"--html"}, {});
     if (!parsed.unknown.empty()) return Usage(parsed.unknown);
-    if (Has(parsed, L"--csv")) {
-        if (parsed.positional.size() != 2) return Usage(L"export --csv 需要定额库路径和文件夹");
+    if (Has(parsed, L"--raw")) {
+        if (parsed.positional.size() != 2) return Usage(L"export --raw 需要定额库路径和文件夹");
         if (int refused = RefuseDevices(L"export", parsed.positional)) return refused;
         return ExportCsv(parsed.positional[0], parsed.positional[1]);
+    }
+    if (Has(parsed, L"--csv") || Has(parsed, L"--html")) {
+        if (parsed.positional.size() != 2) return Usage(Has(parsed, L"--csv") ? L"export --csv 需要定额库路径和表格文件名" : L"export --html 需要定额库路径和网页文件名");
+        if (int refused = RefuseDevices(L"export", parsed.positional)) return refused;
+        return Has(parsed, L"--csv") ? ExportSheet(parsed.positional[0], parsed.positional[1])
+                                     : ExportBook(parsed.positional[0], parsed.positional[1]);
     }
     if (parsed.positional.empty() || parsed.positional.size() > 2) return Usage(L"export 需要定额库路径，可再给一个文本文件名");
     if (int refused = RefuseDevices(L"export", parsed.positional)) return refused;
@@ -168,7 +167,7 @@ int CQvlibCommands::Export(const std::vector<std::wstring>& args) {
     LibraryContents contents;
     if (!file || !file->Read(contents, message)) return Refuse(L"export", message);
     if (contents.chapters.columns.size() > 3 || contents.quotas.columns.size() > 6)
-        m_console.Err(L"注意：可读文本只含窗口使用的列，其余的列请用 export --csv 导出\n");
+        m_console.Err(L"注意：可读文本只含窗口使用的列，其余的列请用 export --raw 导出\n");
     std::string text = CSeedTextWriter::Write(contents);
     if (parsed.positional.size() == 1) {
         m_console.OutBytes(text);
@@ -250,4 +249,12 @@ int CQvlibCommands::ImportJet(const std::vector<std::wstring>& args) {
     Has(parsed, L"--driver", &driver);
     CConsoleProgress progress(m_console);
     return CJetImport::Run(parsed.positional[0], parsed.positional[1], driver, m_console, &progress);
+}
+
+int CQvlibCommands::ImportCsv(const std::vector<std::wstring>& args) {
+    Arguments parsed = Parse(args, {L"--skip-bad"}, {});
+    if (!parsed.unknown.empty()) return Usage(parsed.unknown);
+    if (parsed.positional.size() != 2) return Usage(L"import-csv 需要表格文件路径和定额库路径");
+    if (int refused = RefuseDevices(L"import-csv", parsed.positional)) return refused;
+    return ImportSheet(parsed.positional[0], parsed.positional[1], Has(parsed, L"--skip-bad"));
 }

@@ -20,6 +20,11 @@ private:
     int Create(const std::vector<std::wstring>& args);
     int Export(const std::vector<std::wstring>& args);
     int ExportCsv(const std::wstring& library, const std::wstring& folder);
+    // In QvlibSheetCommands.cpp: the sheet both ways and the printable book.
+    int ExportSheet(const std::wstring& library, const std::wstring& sheet);
+    int ExportBook(const std::wstring& library, const std::wstring& page);
+    int ImportCsv(const std::vector<std::wstring>& args);
+    int ImportSheet(const std::wstring& sheet, const std::wstring& library, bool skipRefusedRows);
     int Check(const std::vector<std::wstring>& args);
     int Repair(const std::vector<std::wstring>& args);
     int ImportJet(const std::vector<std::wstring>& args);

@@ -1,5 +1,8 @@
 #include "SeedTextWriter.h"
 
+#include <map>
+#include <vector>
+
 #include "../quotas/UnitCatalogue.h"
 #include "CellText.h"
 #include "ChapterPlacement.h"
@@ -21,25 +24,55 @@ std::wstring CalculationUnit(const CellValue& code) {
     return L"#" + EncodeValue(code, L"");
 }
 
+// The items of each chapter code, in stored order, taken by the first
+// chapter line that carries the code; what is left names no chapter.
 class QuotaLines {
 public:
     explicit QuotaLines(const TableData& quotas) : m_quotas(quotas) {
         const wchar_t* const names[] = {L"denumber", L"fxname", L"danw", L"unitcode", L"sura"};
         for (int c = 0; c < 5; ++c) m_columns[c] = static_cast<size_t>(quotas.ColumnIndex(names[c]));
+        for (size_t r = 0; r < quotas.rows.size(); ++r) {
+            std::wstring key = KeyOf(quotas.rows[r][m_columns[4]]);
+            auto found = m_byCode.find(key);
+            if (found == m_byCode.end()) {
+                m_codes.push_back(key);
+                found = m_byCode.emplace(key, std::vector<size_t>()).first;
+            }
+            found->second.push_back(r);
+        }
     }
-    bool Done() const { return m_next >= m_quotas.rows.size(); }
-    const CellValue& NextCode() const { return m_quotas.rows[m_next][m_columns[4]]; }
-    // The next item's line, indented by `indent`.
-    std::wstring TakeLine(const std::wstring& indent) {
-        const TableRow& row = m_quotas.rows[m_next++];
+    // The lines of the items of `code` not yet written, indented by `indent`.
+    std::wstring TakeLines(const CellValue& code, const std::wstring& indent) {
+        auto found = m_byCode.find(KeyOf(code));
+        if (found == m_byCode.end()) return std::wstring();
+        std::wstring lines;
+        for (size_t r : found->second) lines += Line(m_quotas.rows[r], indent);
+        m_byCode.erase(found);
+        return lines;
+    }
+    // "@ code" blocks of the items whose code no chapter line carries, in the order first stored.
+    std::wstring RestLines() {
+        std::wstring lines;
+        for (const std::wstring& key : m_codes) {
+            auto found = m_byCode.find(key);
+            if (found == m_byCode.end()) continue;
+            lines += L"@ " + key + L"\n";
+            for (size_t r : found->second) lines += Line(m_quotas.rows[r], L"  ");
+        }
+        return lines.empty() ? lines : L"\n" + lines;
+    }
+
+private:
+    static std::wstring KeyOf(const CellValue& code) { return EncodeValue(code, L""); }
+    std::wstring Line(const TableRow& row, const std::wstring& indent) const {
         return indent + L"- " + EncodeValue(row[m_columns[0]], L"") + L" | " + EncodeValue(row[m_columns[1]], L"") + L" | " +
                EncodeValue(row[m_columns[2]], L"") + L" | " + CalculationUnit(row[m_columns[3]]) + L"\n";
     }
 
-private:
     const TableData& m_quotas;
     size_t m_columns[5];
-    size_t m_next = 0;
+    std::map<std::wstring, std::vector<size_t>> m_byCode;
+    std::vector<std::wstring> m_codes;  // in the order first stored
 };
 }  // namespace
 
@@ -55,14 +88,9 @@ std::string CSeedTextWriter::Write(const LibraryContents& contents) {
         std::wstring indent(static_cast<size_t>(level - 1) * 2, L' ');
         if (level == 1) text += L"\n";
         text += indent + L"[" + EncodeValue(code, L"] ") + L"] " + EncodeValue(row[nameColumn], L"") + L"\n";
-        // The items stored next that belong here follow the chapter's line.
-        while (!code.IsNull() && !quotas.Done() && quotas.NextCode() == code) text += quotas.TakeLine(indent + L"  ");
+        // The chapter's items follow its line, wherever they were stored.
+        if (!code.IsNull()) text += quotas.TakeLines(code, indent + L"  ");
     }
-    if (!quotas.Done()) text += L"\n";
-    while (!quotas.Done()) {
-        text += L"@ " + EncodeValue(quotas.NextCode(), L"") + L"\n";
-        CellValue code = quotas.NextCode();
-        while (!quotas.Done() && quotas.NextCode() == code) text += quotas.TakeLine(L"  ");
-    }
+    text += quotas.RestLines();
     return Utf8FromWide(text);
 }

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "QvlibCommands.h"
+#include "OutputEncoding.h"
 #include "StandardConsole.h"
 
 int main() {
@@ -15,6 +16,13 @@ int main() {
     std::vector<std::wstring> args;
     for (int i = 1; argv && i < count; ++i) args.push_back(argv[i]);
     LocalFree(argv);
+    RedirectedEncoding encoding;
+    std::wstring message;
+    if (!TakeEncodingOption(args, encoding, message)) {
+        console.Err(L"qvlib：" + message + L"\n用 qvlib --help 查看全部命令。\n");
+        return 2;
+    }
+    console.SetEncoding(encoding);
     try {
         return CQvlibCommands(console).Run(args);
     } catch (const std::exception& e) {

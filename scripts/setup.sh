@@ -15,6 +15,8 @@ packages=(g++-mingw-w64-i686-posix cmake ninja-build wine wine32:i386 xvfb xauth
           dpkg-dev ca-certificates clang llvm)
 # qvlib import-jet: Wine's odbc32 forwards to the 32-bit unixODBC and the MDBTools driver.
 packages+=(libodbc2:i386 libodbcinst2:i386 odbc-mdbtools:i386 mdbtools)
+# The printable book's test: a real browser prints it, poppler reads the PDF back.
+packages+=(chromium poppler-utils)
 
 need_install() {
   for p in "${packages[@]}"; do

@@ -14,6 +14,7 @@ namespace launcher {
 
 // Control ids of the main window and of the conversion's progress, as a user finds them.
 constexpr int kRecentList = 1001, kOpenButton = 1002, kNewButton = 1003, kRemoveButton = 1004, kStatus = 1005;
+constexpr int kExportSheetButton = 1007, kImportSheetButton = 1008;
 constexpr int kProgressBar = 1102;
 constexpr int kQuotaTree = 3000, kAddChapterCommand = 3023, kChapterNameEdit = 3003;
 constexpr int kConversionWaitMs = 60000;

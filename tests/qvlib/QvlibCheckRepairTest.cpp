@@ -38,7 +38,7 @@ TEST_F(QvlibCheckRepair, ACleanLibraryPassesWithExitCodeZero) {
                                           "INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura) VALUES ('1-1', '甲', '10m3', 30, '1.1.1');"));
     qvlib::Outcome outcome = qvlib::Run({"check", m_library});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.out;
-    EXPECT_NE(outcome.out.find("未发现问题"), std::string::npos);
+    EXPECT_NE(outcome.out.find(qvlib::Utf8("未发现问题")), std::string::npos);
 }
 
 // One row for each rule; every finding names its table and row key.
@@ -76,8 +76,8 @@ TEST_F(QvlibCheckRepair, CheckReportsEachBrokenRuleWithItsRowKeyAndChangesNothin
     // The text form gives the same findings, one a line, and a summary.
     qvlib::Outcome text = qvlib::Run({"check", m_library});
     EXPECT_EQ(text.exitCode, 1);
-    EXPECT_NE(text.out.find("[index] 编号 4："), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("发现 13 个问题"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(qvlib::Utf8("[index] 编号 4：")), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(qvlib::Utf8("发现 13 个问题")), std::string::npos) << text.out;
     EXPECT_EQ(fixture::ReadFileBytes(m_library), before);
 }
 
@@ -106,7 +106,7 @@ TEST_F(QvlibCheckRepair, RepairMovesRowsBackBehindTheirChapterKeepingEveryColumn
     std::string repaired = fixture::ReadFileBytes(m_library);
     outcome = qvlib::Run({"repair", m_library});
     EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_NE(outcome.out.find("未改动"), std::string::npos);
+    EXPECT_NE(outcome.out.find(qvlib::Utf8("未改动")), std::string::npos);
     EXPECT_EQ(fixture::ReadFileBytes(m_library), repaired);
     EXPECT_EQ(Backups().size(), 1u);
 }
@@ -118,8 +118,8 @@ TEST_F(QvlibCheckRepair, RepairReportsWhatItMayNotChange) {
     std::string before = fixture::ReadFileBytes(m_library);
     qvlib::Outcome outcome = qvlib::Run({"repair", m_library});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_NE(outcome.out.find("未改动"), std::string::npos) << outcome.out;
-    EXPECT_NE(outcome.out.find("重复"), std::string::npos);
+    EXPECT_NE(outcome.out.find(qvlib::Utf8("未改动")), std::string::npos) << outcome.out;
+    EXPECT_NE(outcome.out.find(qvlib::Utf8("重复")), std::string::npos);
     EXPECT_NE(outcome.out.find("8.0.0"), std::string::npos);
     EXPECT_EQ(fixture::ReadFileBytes(m_library), before);
     EXPECT_TRUE(Backups().empty());

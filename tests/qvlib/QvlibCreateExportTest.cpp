@@ -2,6 +2,8 @@
 // and the round trip from a library to text and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../support/LibraryFixture.h"
 #include "QvlibRunner.h"
 
@@ -57,7 +59,7 @@ TEST_F(QvlibCreateExport, CreateRefusesWhatItMustNotTouchAndWritesNothing) {
     for (const Case& c : cases) {
         qvlib::Outcome outcome = qvlib::Run(c.args);
         EXPECT_EQ(outcome.exitCode, 2) << c.message;
-        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << c.message << "\n" << outcome.err;
+        EXPECT_NE(outcome.err.find(qvlib::Utf8(c.message)), std::string::npos) << c.message << "\n" << outcome.err;
         EXPECT_EQ(fixture::FolderContents(m_folder), before) << c.message;
     }
 }
@@ -96,8 +98,39 @@ TEST_F(QvlibCreateExport, AnOddLibraryComesBackFromItsExportRowForRow) {
     ASSERT_EQ(qvlib::Run({"export", first, text}).exitCode, 0);
     qvlib::Outcome outcome = qvlib::Run({"create", second, "--from", text});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err << "\n" << fixture::ReadFileBytes(text);
-    for (const char* table : {"index", "ysdek"})
-        EXPECT_EQ(qvlib::DumpTable(first, table), qvlib::DumpTable(second, table)) << table << "\n" << fixture::ReadFileBytes(text);
+    // The chapters keep their stored order; the items come back in book order, each under its chapter.
+    EXPECT_EQ(qvlib::DumpTable(first, "index"), qvlib::DumpTable(second, "index")) << fixture::ReadFileBytes(text);
+    std::vector<std::string> firstItems = RowsWithoutKeys(first, "ysdek"), secondItems = RowsWithoutKeys(second, "ysdek");
+    std::sort(firstItems.begin(), firstItems.end());
+    std::sort(secondItems.begin(), secondItems.end());
+    EXPECT_EQ(firstItems, secondItems) << fixture::ReadFileBytes(text);
+}
+
+TEST_F(QvlibCreateExport, ItemsStoredLaterComeUnderTheirChapterInTheText) {
+    CString library = In("demo.mdb"), text = In("demo.txt");
+    ASSERT_EQ(qvlib::Run({"create", library, "--from", qvlib::SourcePath("demo/seed.txt")}).exitCode, 0);
+    // Added after every other item, as the window stores a new item.
+    qvlib::ExecSql(library, qvlib::Utf8("INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura) VALUES"
+                                        " ('1-1a', '后加的一', '100m3', 300, '1.1.1'), ('9-1', '无章节', 'm', 1, '9.9.9'),"
+                                        " ('1-1b', '后加的二', '100m3', 300, '1.1.1');"));
+    ASSERT_EQ(qvlib::Run({"export", library, text}).exitCode, 0);
+    std::string exported = fixture::ReadFileBytes(text);
+    EXPECT_NE(exported.find(qvlib::Utf8("      - 1-3 | 人工挖一般土方 四类土 | 100m3 | 100m3\n"
+                                        "      - 1-1a | 后加的一 | 100m3 | 100m3\n"
+                                        "      - 1-1b | 后加的二 | 100m3 | 100m3\n"
+                                        "    [1.1.2] 2 人工挖沟槽、基坑\n")),
+              std::string::npos)
+        << exported;
+    EXPECT_EQ(exported.find("@ 1.1.1"), std::string::npos) << exported;
+    // Only an item of no chapter stands apart, at the end.
+    EXPECT_NE(exported.find("\n@ 9.9.9\n  - 9-1 |"), std::string::npos) << exported;
+    CString again = In("again.mdb");
+    qvlib::Outcome outcome = qvlib::Run({"create", again, "--from", text});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+    std::vector<std::string> before = RowsWithoutKeys(library, "ysdek"), after = RowsWithoutKeys(again, "ysdek");
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(before, after);
 }
 
 TEST_F(QvlibCreateExport, ExportWithoutAFileWritesTheTextToStandardOutput) {
@@ -121,7 +154,7 @@ TEST_F(QvlibCreateExport, ExportNeverOverwritesAndRefusesWhatIsNoLibrary) {
         const char* message;
     } cases[] = {
         {{"export", library, In("out.txt")}, "文件已存在"},
-        {{"export", "--csv", library, csvFolder}, "未覆盖"},
+        {{"export", "--raw", library, csvFolder}, "未覆盖"},
         {{"export", In("plain.mdb")}, "不是定额库文件"},
         {{"export", In("missing.mdb")}, "不存在"},
         {{"export", qvlib::JetFixture("worked.mdb")}, "import-jet"},
@@ -130,7 +163,7 @@ TEST_F(QvlibCreateExport, ExportNeverOverwritesAndRefusesWhatIsNoLibrary) {
     for (const Case& c : cases) {
         qvlib::Outcome outcome = qvlib::Run(c.args);
         EXPECT_EQ(outcome.exitCode, 2) << c.message;
-        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << c.message << "\n" << outcome.err;
+        EXPECT_NE(outcome.err.find(qvlib::Utf8(c.message)), std::string::npos) << c.message << "\n" << outcome.err;
         EXPECT_EQ(fixture::FolderContents(m_folder), before) << c.message;
     }
 }
@@ -141,7 +174,7 @@ TEST_F(QvlibCreateExport, CsvHoldsEveryColumnAndKeepsNullApartFromEmptyText) {
     qvlib::ExecSql(library, qvlib::Utf8("ALTER TABLE [ysdek] ADD COLUMN 基价 REAL;"
                                         "INSERT INTO [index](sura, suraname) VALUES ('1.0.0', '第1章 \"土方\"');"
                                         "INSERT INTO [ysdek](denumber, fxname, danw, unitcode, sura, 基价) VALUES ('1-1', '', NULL, 300, '1.0.0', 12.5);"));
-    qvlib::Outcome outcome = qvlib::Run({"export", "--csv", library, folder});
+    qvlib::Outcome outcome = qvlib::Run({"export", "--raw", library, folder});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     EXPECT_EQ(fixture::ReadFileBytes(folder + "\\index.csv"),
               "\xEF\xBB\xBF" + qvlib::Utf8("\"编号\",\"sura\",\"suraname\"\r\n1,\"1.0.0\",\"第1章 \"\"土方\"\"\"\r\n"));

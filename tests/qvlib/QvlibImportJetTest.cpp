@@ -45,7 +45,7 @@ TEST_F(QvlibImportJet, EveryFixtureComesOverWithItsKeysOrderNullsAndColumns) {
         CString target = m_folder + "\\定额库\\" + name + ".mdb";
         qvlib::Outcome outcome = qvlib::Run({"import-jet", qvlib::JetFixture((std::string(name) + ".mdb").c_str()), target});
         ASSERT_EQ(outcome.exitCode, 0) << name << "\n" << outcome.err;
-        EXPECT_NE(outcome.out.find("校验一致"), std::string::npos) << name;
+        EXPECT_NE(outcome.out.find(qvlib::Utf8("校验一致")), std::string::npos) << name;
         bool mdbTools = outcome.out.find("MDBTools") != std::string::npos;
         for (const char* table : {"index", "ysdek"}) {
             std::vector<std::string> expected;
@@ -53,7 +53,7 @@ TEST_F(QvlibImportJet, EveryFixtureComesOverWithItsKeysOrderNullsAndColumns) {
             EXPECT_EQ(qvlib::DumpTable(target, table), expected) << name << " [" << table << "]";
         }
         for (const std::string& skipped : qvlib::ExpectedSkippedTables(name))
-            EXPECT_NE(outcome.out.find("未复制的表：[" + qvlib::Gbk(skipped) + "]"), std::string::npos) << skipped;
+            EXPECT_NE(outcome.out.find(qvlib::Utf8("未复制的表：[") + skipped + "]"), std::string::npos) << skipped;
     }
 }
 
@@ -91,7 +91,7 @@ TEST_F(QvlibImportJet, RefusesFilesItCannotBringOverAndWritesNothing) {
     for (const Case& c : cases) {
         qvlib::Outcome outcome = qvlib::Run({"import-jet", c.source, c.target});
         EXPECT_EQ(outcome.exitCode, 2) << c.message;
-        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << c.message << "\n" << outcome.err;
+        EXPECT_NE(outcome.err.find(qvlib::Utf8(c.message)), std::string::npos) << c.message << "\n" << outcome.err;
         EXPECT_EQ(fixture::FolderContents(m_folder), before) << c.message;
     }
 }
@@ -103,7 +103,7 @@ TEST_F(QvlibImportJet, AFileWrittenByAccessItselfIsReadAndRefusedAsNotAQuotaLibr
     std::map<std::string, std::string> before = fixture::FolderContents(m_folder);
     qvlib::Outcome outcome = qvlib::Run({"import-jet", sample, target});
     EXPECT_EQ(outcome.exitCode, 2);
-    EXPECT_NE(outcome.err.find("不是定额库"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find(qvlib::Utf8("不是定额库")), std::string::npos) << outcome.err;
     EXPECT_EQ(fixture::FolderContents(m_folder), before);
 }
 }  // namespace

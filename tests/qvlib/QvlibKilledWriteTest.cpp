@@ -125,7 +125,7 @@ TEST_F(QvlibKilledWrite, PathsNamingADeviceAreRefusedAtOnce) {
         {"create", m_folder + "\\COM3\\定额库\\库.mdb"},
         {"create", library, "--from", "COM1"},
         {"export", "COM1", m_folder + "\\out.txt"},
-        {"export", "--csv", library, m_folder + "\\NUL"},
+        {"export", "--raw", library, m_folder + "\\NUL"},
     };
     auto before = fixture::FolderContents(m_folder);
     for (const std::vector<CString>& args : commands) {
@@ -136,7 +136,7 @@ TEST_F(QvlibKilledWrite, PathsNamingADeviceAreRefusedAtOnce) {
         qvlib::Outcome outcome = qvlib::Run(args, nullptr, 10000);
         EXPECT_LT(::GetTickCount() - start, 10000u);
         EXPECT_EQ(outcome.exitCode, 2);
-        EXPECT_NE(outcome.err.find("是设备名"), std::string::npos) << outcome.err;
+        EXPECT_NE(outcome.err.find(qvlib::Utf8("是设备名")), std::string::npos) << outcome.err;
         EXPECT_EQ(fixture::FolderContents(m_folder), before);
     }
 }
@@ -150,7 +150,7 @@ TEST_F(QvlibKilledWrite, ImportFromAFolderOutsideGbkSaysThePathCannotGoToTheDriv
     ASSERT_TRUE(::CopyFileW(qvlib::JetFixture("worked.mdb").ToUtf16().c_str(), source.c_str(), TRUE));
     qvlib::Outcome outcome = qvlib::RunWide({L"import-jet", source, (m_folder + "\\定额库\\new.mdb").ToUtf16()});
     EXPECT_EQ(outcome.exitCode, 2);
-    EXPECT_NE(outcome.err.find("不能交给 ODBC 驱动程序"), std::string::npos) << outcome.err;
-    EXPECT_EQ(outcome.err.find("驱动程序没有说明原因"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find(qvlib::Utf8("不能交给 ODBC 驱动程序")), std::string::npos) << outcome.err;
+    EXPECT_EQ(outcome.err.find(qvlib::Utf8("驱动程序没有说明原因")), std::string::npos) << outcome.err;
     EXPECT_FALSE(fixture::FileExists(m_folder + "\\定额库\\new.mdb"));
 }

@@ -11,7 +11,7 @@
 namespace qvlib {
 struct Outcome {
     int exitCode = -1;
-    std::string out;  // as written: GBK for messages, UTF-8 for data
+    std::string out;  // as written: redirected, UTF-8 unless --encoding gbk
     std::string err;
 };
 

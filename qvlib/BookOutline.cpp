@@ -1,0 +1,62 @@
+#include "BookOutline.h"
+
+#include <map>
+
+#include "../chapters/ChapterOutline.h"
+#include "CellText.h"
+
+namespace {
+std::vector<ChapterRow> RowsAsTheTreeReadsThem(const TableData& chapters) {
+    int codeColumn = chapters.ColumnIndex(L"sura"), nameColumn = chapters.ColumnIndex(L"suraname");
+    std::vector<ChapterRow> rows(chapters.rows.size());
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const CellValue& code = chapters.rows[r][static_cast<size_t>(codeColumn)];
+        const CellValue& name = chapters.rows[r][static_cast<size_t>(nameColumn)];
+        rows[r].codeNull = code.IsNull();
+        rows[r].nameNull = name.IsNull();
+        std::wstring codeText = CellText(code), nameText = CellText(name);
+        rows[r].code = CString::FromUtf16(codeText.c_str(), static_cast<int>(codeText.size()));
+        rows[r].name = CString::FromUtf16(nameText.c_str(), static_cast<int>(nameText.size()), rows[r].nameLossy);
+    }
+    return rows;
+}
+}  // namespace
+
+CBookOutline::CBookOutline(const LibraryContents& contents) {
+    std::vector<ChapterRow> rows = RowsAsTheTreeReadsThem(contents.chapters);
+    std::vector<OutlineEntry> placed = PlaceChapterRows(rows);
+    // The tree's insertion order holds every sibling group sorted: taken in
+    // that order, each parent's children come out in the order shown.
+    std::vector<std::vector<int>> children(placed.size() + 1);
+    for (int entry : InsertionOrder(placed, rows)) {
+        int parent = placed[static_cast<size_t>(entry)].parent;
+        children[parent < 0 ? placed.size() : static_cast<size_t>(parent)].push_back(entry);
+    }
+    std::vector<int> bookIndex(placed.size(), -1);
+    struct Pending { int entry; int parent; int depth; };
+    std::vector<Pending> stack;
+    for (auto it = children.back().rbegin(); it != children.back().rend(); ++it) stack.push_back({*it, -1, 0});
+    while (!stack.empty()) {
+        Pending next = stack.back();
+        stack.pop_back();
+        const std::vector<int>& below = children[static_cast<size_t>(next.entry)];
+        bookIndex[static_cast<size_t>(next.entry)] = static_cast<int>(m_entries.size());
+        m_entries.push_back(BookEntry{static_cast<size_t>(placed[static_cast<size_t>(next.entry)].row), next.depth, next.parent,
+                                      !below.empty(), {}});
+        int self = static_cast<int>(m_entries.size()) - 1;
+        for (auto it = below.rbegin(); it != below.rend(); ++it) stack.push_back({*it, self, next.depth + 1});
+    }
+
+    // The list shows a chapter's items by its code: the first entry of the book with that code takes them.
+    std::map<std::wstring, size_t> entryOfCode;
+    int chapterCode = contents.chapters.ColumnIndex(L"sura");
+    for (size_t e = 0; e < m_entries.size(); ++e)
+        entryOfCode.emplace(CellText(contents.chapters.rows[m_entries[e].row][static_cast<size_t>(chapterCode)]), e);
+    int quotaCode = contents.quotas.ColumnIndex(L"sura");
+    for (size_t q = 0; q < contents.quotas.rows.size(); ++q) {
+        const CellValue& code = contents.quotas.rows[q][static_cast<size_t>(quotaCode)];
+        auto found = code.IsNull() ? entryOfCode.end() : entryOfCode.find(CellText(code));
+        if (found == entryOfCode.end()) m_unplaced.push_back(q);
+        else m_entries[found->second].items.push_back(q);
+    }
+}
