@@ -4,7 +4,8 @@
 #include "../data/WriteTransaction.h"
 #include "../framework/App.h"
 #include "../res/resource.h"
-#include "../data/ChapterCode.h"
+#include "../rules/StoredSubChapters.h"
+#include "../rules/ChapterCode.h"
 #include "ChapterName.h"
 #include "CreateZhangjieDlg.h"
 #include "ModifyZhJ.h"
@@ -260,7 +261,7 @@ void CChapterCommands::Delete() {
         m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
         return;
     }
-    if (!store.HasQuotaRows(entry.code, hasQuotaRows) || !store.HasSubChapters(key, entry.code, hasSubChapters))
+    if (!store.HasQuotaRows(entry.code, hasQuotaRows) || !HasStoredSubChapters(store, key, entry.code, hasSubChapters))
         return ShowFailure();
     if (hasQuotaRows || hasSubChapters) {
         m_messages.Show(kHasContent, kNoticeCaption, MB_OK | MB_ICONSTOP);

@@ -3,7 +3,7 @@
 // chapters and sub-chapters, renaming and deleting. Every change is checked
 // against the file and written in one write transaction; the tree changes
 // only when the file did.
-#include "../data/ChapterCode.h"
+#include "../rules/ChapterCode.h"
 #include "../data/DeDatabase.h"
 #include "../framework/UserMessages.h"
 #include "../framework/Wnd.h"

@@ -86,8 +86,8 @@ CLibraryOpener::Outcome CLibraryOpener::OpenAccess(const CLibraryLocation& locat
         declined.note = LauncherText(IDS_STATUS_NOT_OPENED, {source});
         return declined;
     }
-    std::wstring error;
-    switch (CAccessConversion::Run(m_owner, source, target, error)) {
+    std::wstring failure;
+    switch (CAccessConversion::Run(m_owner, source, target, failure)) {
     case CAccessConversion::Converted: return CallModule(target);
     case CAccessConversion::Cancelled: {
         Outcome cancelled;
@@ -96,7 +96,10 @@ CLibraryOpener::Outcome CLibraryOpener::OpenAccess(const CLibraryLocation& locat
     }
     case CAccessConversion::Failed: break;
     }
-    return Refuse(IDS_CONVERT_FAILED, source, error);
+    AskUser(m_owner, failure, MB_OK | MB_ICONSTOP);
+    Outcome failed;
+    failed.note = LauncherText(IDS_STATUS_NOT_OPENED, {source});
+    return failed;
 }
 
 CLibraryOpener::Outcome CLibraryOpener::CallModule(const std::wstring& path) {

@@ -2,6 +2,7 @@
 // The field checks of the quota edit dialog, in order; the first that fails
 // gives the one message shown for this press of "确定".
 #include "../framework/CString.h"
+#include "../rules/QuotaFieldRules.h"
 
 class CDeDataDlg;
 
@@ -9,9 +10,6 @@ class CDeDataDlg;
 // the line in one place, copy and modify in another.
 extern const char kAddBadUnitMessage[];
 extern const char kEditBadUnitMessage[];
-
-constexpr int kMaxNumberChars = 9;
-constexpr int kMaxQuotaUnitChars = 8;
 
 // False with the message of the first failing check; lengths count characters.
 bool CheckQuotaFields(const CDeDataDlg& dialog, const char* badUnitMessage, CString& message);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "QuotaListPlace.h"
-#include "UnitCatalogue.h"
+#include "../rules/UnitCatalogue.h"
 
 namespace {
 // Bytes of `text` that fit `capacity - 1` without cutting a double-byte

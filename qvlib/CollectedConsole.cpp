@@ -1,6 +1,6 @@
 #include "CollectedConsole.h"
 
-#include "TextCodec.h"
+#include "../framework/TextCodec.h"
 
 void CCollectedConsole::OutBytes(const std::string& bytes) { m_messages.push_back({ConsoleMessage::Out, WideFromUtf8(bytes)}); }
 

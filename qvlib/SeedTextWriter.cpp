@@ -1,10 +1,10 @@
 #include "SeedTextWriter.h"
 
-#include "../quotas/UnitCatalogue.h"
-#include "CellText.h"
-#include "ChapterPlacement.h"
+#include "../rules/UnitCatalogue.h"
+#include "../rules/CellText.h"
+#include "../rules/ChapterPlacement.h"
 #include "SeedTextSyntax.h"
-#include "TextCodec.h"
+#include "../framework/TextCodec.h"
 
 namespace {
 using seedtext::EncodeText;

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "TextCodec.h"
+#include "../framework/TextCodec.h"
 
 void CStandardConsole::Write(unsigned long handleId, const std::string& bytes) {
     HANDLE handle = GetStdHandle(handleId);

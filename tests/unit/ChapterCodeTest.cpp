@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "../../data/ChapterCode.h"
+#include "../../rules/ChapterCode.h"
 #include "../../chapters/NewChapterCode.h"
 
 TEST(ChapterCodeLevel, BySuffixAndByContent) {

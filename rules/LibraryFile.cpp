@@ -1,43 +1,8 @@
 #include "LibraryFile.h"
 
-#include <windows.h>
-
-#include <cstring>
-
 #include "../data/LibrarySchema.h"
-#include "StoredRowCursor.h"
 #include "../data/SqliteConnection.h"
-
-namespace {
-const wchar_t* const kChapterColumns[] = {L"sura", L"suraname"};
-const wchar_t* const kQuotaColumns[] = {L"denumber", L"fxname", L"danw", L"unitcode", L"sura"};
-
-bool HasAll(const TableData& data, const wchar_t* const* names, size_t count, std::wstring& missing) {
-    for (size_t i = 0; i < count; ++i) {
-        if (data.ColumnIndex(names[i]) < 0) {
-            missing = names[i];
-            return false;
-        }
-    }
-    return true;
-}
-}  // namespace
-
-FileKind KindOfFile(const std::wstring& path) {
-    DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::Other;
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return FileKind::Unreadable;
-    char head[32] = {};
-    DWORD got = 0;
-    ReadFile(file, head, sizeof head, &got, nullptr);
-    CloseHandle(file);
-    if (got >= 16 && memcmp(head, "SQLite format 3", 16) == 0) return FileKind::Sqlite;
-    if (got >= 19 && (memcmp(head + 4, "Standard Jet DB", 15) == 0 || memcmp(head + 4, "Standard ACE DB", 15) == 0))
-        return FileKind::Access;
-    return FileKind::Other;
-}
+#include "../data/StoredRowCursor.h"
 
 std::unique_ptr<CLibraryFile> CLibraryFile::Open(const std::wstring& path, std::wstring& message) {
     switch (KindOfFile(path)) {
@@ -84,17 +49,18 @@ bool CLibraryFile::Read(LibraryContents& contents, std::wstring& message, bool r
 
 bool CLibraryFile::HasModuleColumns(const std::vector<ColumnDef>& chapterColumns, const std::vector<ColumnDef>& quotaColumns,
                                     std::wstring& message) {
-    TableData chapters, quotas;
-    chapters.columns = chapterColumns;
-    quotas.columns = quotaColumns;
-    std::wstring missing;
-    if (!HasAll(chapters, kChapterColumns, 2, missing)) {
-        message = L"不是定额库：表 [index] 缺少列 " + missing;
-        return false;
-    }
-    if (!HasAll(quotas, kQuotaColumns, 5, missing)) {
-        message = L"不是定额库：表 [ysdek] 缺少列 " + missing;
-        return false;
+    const std::vector<ColumnDef>* tables[] = {&chapterColumns, &quotaColumns};
+    for (size_t t = 0; t < 2; ++t) {
+        TableData data;
+        data.columns = *tables[t];
+        const schema::RequiredTable& required = schema::kRequiredTables[t];
+        for (const char* const* column = required.columns; *column; ++column) {
+            std::wstring name = CString(*column).ToUtf16();
+            if (data.ColumnIndex(name.c_str()) < 0) {
+                message = L"不是定额库：表 " + CString(required.shown).ToUtf16() + L" 缺少列 " + name;
+                return false;
+            }
+        }
     }
     return true;
 }

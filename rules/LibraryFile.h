@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../data/DbConnection.h"
+#include "../data/FileKind.h"
 #include "../data/TableData.h"
 
 struct LibraryContents {
@@ -33,7 +34,3 @@ private:
     std::wstring m_path;
     std::unique_ptr<CDbConnection> m_connection;
 };
-
-// What the first bytes of a file say it is.
-enum class FileKind { Missing, Unreadable, Sqlite, Access, Other };
-FileKind KindOfFile(const std::wstring& path);
