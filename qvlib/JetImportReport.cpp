@@ -8,7 +8,7 @@ std::wstring Copied(const JetImportResult& result) {
 
 std::wstring CJetImportReport::Questionable(const JetImportResult& result) {
     if (result.questionable.empty()) return std::wstring();
-    std::wstring text = L"注意：驱动程序 " + result.driver + L" 读不出 BMP 以外的字符（如 𠮷，读成 ??），以下 " +
+    std::wstring text = L"注意：驱动程序 " + result.driver + L" 读不出 BMP 以外的字符（每个读成 ??），以下 " +
                         std::to_wstring(result.questionable.size()) + L" 处文字含有“?”，请与原文件核对：\n";
     for (const QuestionableText& entry : result.questionable)
         text += L"  [" + entry.table + L"] 行键 " + std::to_wstring(entry.key) + L" 列 " + entry.column + L"：" + entry.text + L"\n";
