@@ -3,6 +3,7 @@
 
 #define IDD_LAUNCHER 100
 #define IDD_CONVERT_PROGRESS 101
+#define IDD_ACCESS_CHOICE 102
 
 // The program's icon: the first icon of the file, so also the file's own.
 #define IDI_PROGRAM 1
@@ -18,6 +19,9 @@
 // The conversion's progress.
 #define IDC_CONVERT_TEXT 1101
 #define IDC_CONVERT_PROGRESS 1102
+
+// The choice for an Access library: its text is the message-box text's id.
+#define IDC_ACCESS_CHOICE_TEXT 0xFFFF
 
 // Strings.
 #define IDS_COLUMN_NAME 2001
@@ -57,3 +61,6 @@
 #define IDS_CONVERT_SOURCE_FAILED 2055
 #define IDS_CONVERT_TARGET_FAILED 2056
 #define IDS_CONVERT_VERIFY_FAILED 2057
+#define IDS_OFFER_ACCESS 2058
+#define IDS_ACCESS_OPENS_IN_PLACE 2059
+#define IDS_ACCESS_OPENS_COPY 2060
