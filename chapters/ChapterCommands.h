@@ -3,10 +3,10 @@
 // chapters and sub-chapters, renaming and deleting. Every change is checked
 // against the file and written in one write transaction; the tree changes
 // only when the file did.
-#include "../rules/ChapterCode.h"
 #include "../data/DeDatabase.h"
 #include "../framework/UserMessages.h"
 #include "../framework/Wnd.h"
+#include "../rules/ChapterCode.h"
 #include "ChapterView.h"
 
 class CChapterCommands {

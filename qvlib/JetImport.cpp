@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
+#include "../data/JetConnection.h"
 #include "../data/LibraryCreator.h"
 #include "../data/LibrarySchema.h"
-#include "../rules/CellText.h"
-#include "FileOutput.h"
-#include "../data/JetConnection.h"
-#include "JetRowStream.h"
-#include "../rules/LibraryFile.h"
 #include "../data/StoredRowCursor.h"
+#include "../rules/CellText.h"
+#include "../rules/LibraryFile.h"
+#include "FileOutput.h"
+#include "JetRowStream.h"
 
 namespace {
 struct SourceTable {

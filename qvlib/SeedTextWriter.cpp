@@ -1,10 +1,10 @@
 #include "SeedTextWriter.h"
 
-#include "../rules/UnitCatalogue.h"
-#include "../rules/CellText.h"
-#include "../rules/ChapterPlacement.h"
-#include "SeedTextSyntax.h"
 #include "../framework/TextCodec.h"
+#include "../rules/CellText.h"
+#include "../rules/ChapterCode.h"
+#include "../rules/UnitCatalogue.h"
+#include "SeedTextSyntax.h"
 
 namespace {
 using seedtext::EncodeText;
@@ -51,7 +51,7 @@ std::string CSeedTextWriter::Write(const LibraryContents& contents) {
     QuotaLines quotas(contents.quotas);
     for (const TableRow& row : chapters.rows) {
         const CellValue& code = row[codeColumn];
-        int level = code.IsNull() ? 1 : CChapterPlacement::LevelBySuffix(CellText(code));
+        int level = code.IsNull() ? 1 : CodeLevelBySuffix(CellText(code));
         std::wstring indent(static_cast<size_t>(level - 1) * 2, L' ');
         if (level == 1) text += L"\n";
         text += indent + L"[" + EncodeValue(code, L"] ") + L"] " + EncodeValue(row[nameColumn], L"") + L"\n";

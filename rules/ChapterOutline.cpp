@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "ChapterCode.h"
 #include "../data/NaturalCompare.h"
+#include "ChapterCode.h"
 #include "TreeStanding.h"
 
 const CString& ShownName(const ChapterRow& row) {

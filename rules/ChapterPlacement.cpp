@@ -4,8 +4,6 @@
 #include "ChapterCode.h"
 #include "TreeStanding.h"
 
-int CChapterPlacement::LevelBySuffix(const std::wstring& code) { return CodeLevelBySuffix(code); }
-
 std::vector<CellValue> CChapterPlacement::CodesOf(const TableData& chapters) {
     std::vector<CellValue> codes;
     size_t codeColumn = static_cast<size_t>(chapters.ColumnIndex(L"sura"));
@@ -33,8 +31,6 @@ CChapterPlacement::CChapterPlacement(const std::vector<CellValue>& codes) {
         if (parent) m_hasChildren[static_cast<size_t>(*parent)] = true;
     }
 }
-
-bool CChapterPlacement::ParseCode(const std::wstring& code, long long numbers[3]) { return ParseWellFormedCode(code, numbers); }
 
 bool CChapterPlacement::IsAwayFromChapter(size_t row) const {
     if (m_levels[row] == 0) return false;

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "../../data/LibraryCreator.h"
 #include "../../data/JetConnection.h"
+#include "../../data/LibraryCreator.h"
 #include "../../qvlib/JetImport.h"
 #include "../../rules/LibraryChecker.h"
 #include "../../rules/LibraryFile.h"
