@@ -287,7 +287,7 @@ private:
     // Both sides read again from the files and compared row by row: the
     // Access file through ODBC on one thread, the new file on this one.
     bool Verify(Tally& tally, std::wstring& message) {
-        std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(m_creator->Path(), message);
+        std::unique_ptr<CLibraryFile> file = CLibraryFile::OpenStored(m_creator->Path(), message);
         if (!file) return false;
         return VerifyTable(m_tables[0], file->Connection(), schema::kChapterTable, L"index", tally, message) &&
                VerifyTable(m_tables[1], file->Connection(), schema::kQuotaTable, L"ysdek", tally, message);

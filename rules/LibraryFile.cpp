@@ -1,5 +1,6 @@
 #include "LibraryFile.h"
 
+#include "../data/LibraryCheck.h"
 #include "../data/LibrarySchema.h"
 #include "../data/SqliteConnection.h"
 #include "../data/StoredRowCursor.h"
@@ -15,12 +16,35 @@ std::unique_ptr<CLibraryFile> CLibraryFile::Open(const std::wstring& path, std::
     case FileKind::Other: message = L"不是定额库文件：" + path; return nullptr;
     case FileKind::Sqlite: break;
     }
-    bool lossy = false;
-    CString narrowPath = CString::FromUtf16(path.c_str(), static_cast<int>(path.size()), lossy);
-    if (lossy) {
-        message = L"路径中有 GBK 无法表示的字符：" + path;
-        return nullptr;
+    CString narrowPath;
+    if (!NarrowPath(path, narrowPath, message)) return nullptr;
+    // The module's own opening check: the same tables and columns, a file
+    // not cut short, not held by another program.
+    LibraryVerdict verdict = CheckLibraryFile(narrowPath);
+    std::wstring detail = verdict.detail.IsEmpty() ? std::wstring() : L"（" + verdict.detail.ToUtf16() + L"）";
+    switch (verdict.kind) {
+    case LibraryVerdict::Usable: return OpenStored(path, message);
+    case LibraryVerdict::Locked: message = L"无法读取定额库文件（可能被其他程序占用）：" + path; break;
+    case LibraryVerdict::MissingTable: message = L"不是定额库：文件中没有表 " + verdict.table.ToUtf16() + L"：" + path; break;
+    case LibraryVerdict::MissingColumn:
+        message = L"不是定额库：表 " + verdict.table.ToUtf16() + L" 缺少列 " + verdict.column.ToUtf16();
+        break;
+    case LibraryVerdict::AccessFile:
+    case LibraryVerdict::NotALibrary: message = L"不是定额库文件：" + path + detail; break;
     }
+    return nullptr;
+}
+
+bool CLibraryFile::NarrowPath(const std::wstring& path, CString& narrow, std::wstring& message) {
+    bool lossy = false;
+    narrow = CString::FromUtf16(path.c_str(), static_cast<int>(path.size()), lossy);
+    if (lossy) message = L"路径中有 GBK 无法表示的字符：" + path;
+    return !lossy;
+}
+
+std::unique_ptr<CLibraryFile> CLibraryFile::OpenStored(const std::wstring& path, std::wstring& message) {
+    CString narrowPath;
+    if (!NarrowPath(path, narrowPath, message)) return nullptr;
     CString error;
     std::unique_ptr<CLibraryFile> file(new CLibraryFile());
     file->m_path = path;
