@@ -4,13 +4,13 @@
 #include "../data/WriteTransaction.h"
 #include "../framework/App.h"
 #include "../res/resource.h"
-#include "../data/ChapterCode.h"
-#include "ChapterName.h"
+#include "../rules/ChapterCode.h"
+#include "../rules/ChapterName.h"
+#include "../rules/NewChapterCode.h"
+#include "../rules/StoredSubChapters.h"
 #include "CreateZhangjieDlg.h"
 #include "ModifyZhJ.h"
-#include "NewChapterCode.h"
 
-const char kQuotaChapterGetsNoSubChapter[] = "存在定额的章节下,不能创建子章节!";
 
 namespace {
 const char kLibraryCaption[] = "定额库";
@@ -261,7 +261,7 @@ void CChapterCommands::Delete() {
         m_messages.Show(kChapterGone, kNoticeCaption, MB_OK | MB_ICONSTOP);
         return;
     }
-    if (!store.HasQuotaRows(entry.code, hasQuotaRows) || !store.HasSubChapters(key, entry.code, hasSubChapters))
+    if (!store.HasQuotaRows(entry.code, hasQuotaRows) || !HasStoredSubChapters(store, key, entry.code, hasSubChapters))
         return ShowFailure();
     if (hasQuotaRows || hasSubChapters) {
         m_messages.Show(kHasContent, kNoticeCaption, MB_OK | MB_ICONSTOP);

@@ -3,14 +3,11 @@
 // chapters and sub-chapters, renaming and deleting. Every change is checked
 // against the file and written in one write transaction; the tree changes
 // only when the file did.
-#include "../data/ChapterCode.h"
 #include "../data/DeDatabase.h"
 #include "../framework/UserMessages.h"
 #include "../framework/Wnd.h"
+#include "../rules/ChapterCode.h"
 #include "ChapterView.h"
-
-// A chapter that holds quota items gets no sub-chapter.
-extern const char kQuotaChapterGetsNoSubChapter[];
 
 class CChapterCommands {
 public:

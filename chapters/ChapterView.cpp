@@ -1,6 +1,6 @@
 #include "ChapterView.h"
 
-#include "ChapterOutline.h"
+#include "../rules/ChapterOutline.h"
 #include "ChapterRowsDigest.h"
 #include "ChapterTreePlace.h"
 

@@ -1,7 +1,7 @@
 #include "CreateZhangjieDlg.h"
 
 #include "../res/resource.h"
-#include "ChapterName.h"
+#include "../rules/ChapterName.h"
 
 const CRuntimeClass CCreateZhangjieDlg::classCCreateZhangjieDlg = {"CCreateZhangjieDlg", &CDialog::classCDialog};
 

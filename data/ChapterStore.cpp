@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "AnsiText.h"
-#include "ChapterCode.h"
 #include <algorithm>
 
 #include "LibrarySchema.h"
@@ -132,16 +131,6 @@ bool CChapterStore::NextCodedRow(long long key, ChapterRow& row, bool& found) {
     }
     rows.Close();
     return read;
-}
-
-bool CChapterStore::HasSubChapters(long long key, const CString& code, bool& hasSubChapters) {
-    ChapterRow next;
-    bool hasNext = false;
-    if (!NextCodedRow(key, next, hasNext)) return false;
-    // A deeper row right behind it stands under it; anything else after it
-    // is a sibling or belongs further up.
-    hasSubChapters = hasNext && CodeLevelBySuffix(next.code) > CodeLevelBySuffix(code);
-    return true;
 }
 
 bool CChapterStore::NameOf(long long key, CString& shown, bool& found) {

@@ -27,9 +27,6 @@ public:
     bool LocateRow(long long key, const CString& code, long long& now, bool& found);
     // The first row after `key` in the stored order that carries a code.
     bool NextCodedRow(long long key, ChapterRow& row, bool& found);
-    // Whether the row `key` (carrying `code`) has a section or sub-section
-    // under it in the file: the next coded row is of a deeper level.
-    bool HasSubChapters(long long key, const CString& code, bool& hasSubChapters);
     // The name of the row `key` as the tree shows it (in the ANSI code page,
     // NULL as empty); `found` is false when the row is gone.
     bool NameOf(long long key, CString& shown, bool& found);

@@ -5,21 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "FileKind.h"
 #include "LibrarySchema.h"
 #include "SqliteConnection.h"
 #include "sqlite3.h"
 
 namespace {
-struct RequiredTable {
-    const char* name;      // as SQLite names it
-    const char* shown;     // as the user is told
-    const char* columns[6];
-};
-const RequiredTable kRequiredTables[] = {
-    {"index", schema::kChapterTable, {schema::kCode, schema::kChapterName, nullptr}},
-    {"ysdek", schema::kQuotaTable,
-     {schema::kQuotaNumber, schema::kQuotaName, schema::kQuotaUnit, schema::kUnitCode, schema::kCode, nullptr}},
-};
+using schema::RequiredTable;
 
 const size_t kHeaderBytes = 100;  // an SQLite header; Access keeps its signature in the first 20
 
@@ -73,16 +65,6 @@ bool ReadHeader(const std::wstring& path, std::string& header, long long& size, 
     header.assign(buffer, got);
     size = fileSize.QuadPart;
     return true;
-}
-
-bool IsAccessHeader(const std::string& header) {
-    // Jet (Access 97 to 2003) and ACE (Access 2007 on) databases.
-    if (header.size() < 19) return false;
-    return header.compare(4, 15, "Standard Jet DB") == 0 || header.compare(4, 15, "Standard ACE DB") == 0;
-}
-
-bool IsSqliteHeader(const std::string& header) {
-    return header.size() == kHeaderBytes && header.compare(0, 16, std::string("SQLite format 3\0", 16)) == 0;
 }
 
 LibraryVerdict FromSqliteFailure(sqlite3* db, int rc) {
@@ -153,8 +135,9 @@ LibraryVerdict CheckLibraryFile(const CString& path) {
     long long size = 0;
     LibraryVerdict verdict;
     if (!ReadHeader(widePath, header, size, verdict)) return verdict;
-    if (IsAccessHeader(header)) return Verdict(LibraryVerdict::AccessFile);
-    if (!IsSqliteHeader(header)) return Verdict(LibraryVerdict::NotALibrary);
+    FileKind kind = KindOfHeader(header);
+    if (kind == FileKind::Access) return Verdict(LibraryVerdict::AccessFile);
+    if (kind != FileKind::Sqlite || header.size() != kHeaderBytes) return Verdict(LibraryVerdict::NotALibrary);
 
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(SqliteFileName(path).c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
@@ -168,7 +151,7 @@ LibraryVerdict CheckLibraryFile(const CString& path) {
         return FromSqliteFailure(raw, rc);
     if (pageCount * pageSize > size) return Verdict(LibraryVerdict::NotALibrary, "database disk image is malformed");
 
-    for (const RequiredTable& table : kRequiredTables)
+    for (const RequiredTable& table : schema::kRequiredTables)
         if (!CheckColumns(raw, table, verdict)) return verdict;
     return Verdict(LibraryVerdict::Usable);
 }

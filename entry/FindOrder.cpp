@@ -5,7 +5,7 @@
 #include <set>
 
 #include "../data/NaturalCompare.h"
-#include "../quotas/UnitCatalogue.h"
+#include "../rules/UnitCatalogue.h"
 
 namespace {
 ShownQuota ShownOf(const FindHit& hit) {

@@ -3,7 +3,9 @@
 #include "../data/LibraryCheck.h"
 #include "../framework/Wnd.h"
 #include "ConvertProgressDlg.h"
+#include "LauncherText.h"
 #include "LibraryFolder.h"
+#include "resource.h"
 
 namespace {
 std::wstring FolderOf(const std::wstring& path) {
@@ -31,12 +33,28 @@ std::wstring CAccessConversion::KeptOriginalPath(const std::wstring& source) {
     return stem + L".access.mdb";
 }
 
+std::wstring CAccessConversion::FailureSentence(const JetImportResult& result, const std::wstring& source,
+                                                const std::wstring& target) {
+    switch (result.stage) {
+    case JetImportResult::Target: return LauncherText(IDS_CONVERT_TARGET_FAILED, {source, target});
+    case JetImportResult::Verification: return LauncherText(IDS_CONVERT_VERIFY_FAILED, {source, target});
+    case JetImportResult::Files:
+    case JetImportResult::Source: break;
+    }
+    return LauncherText(IDS_CONVERT_SOURCE_FAILED, {source, target});
+}
+
 CAccessConversion::Outcome CAccessConversion::Run(HWND owner, const std::wstring& source, const std::wstring& target,
-                                                  std::wstring& error) {
+                                                  std::wstring& failure) {
+    std::wstring error;
+    auto failed = [&](const std::wstring& detail) {
+        failure = LauncherText(IDS_CONVERT_FAILED, {source, detail});
+        return Failed;
+    };
     bool inPlace = SamePath(source, target);
     std::wstring kept = inPlace ? KeptOriginalPath(source) : std::wstring();
     CLibraryFolder folder(FolderOf(target));
-    if (!folder.Prepare(error)) return Failed;
+    if (!folder.Prepare(error)) return failed(error);
     std::wstring partial = PartialPath(target);
     RemovePartial(partial);  // left by this process id's earlier, interrupted run
 
@@ -48,27 +66,26 @@ CAccessConversion::Outcome CAccessConversion::Run(HWND owner, const std::wstring
         RemovePartial(partial);
         return Cancelled;
     }
-    if (progress.ExitCode() != 0) {
+    if (!progress.Result().Ok()) {
         RemovePartial(partial);
-        error = progress.Messages();
+        failure = FailureSentence(progress.Result(), source, target);
         return Failed;
     }
     LibraryVerdict verdict = CheckLibraryFile(CString::FromUtf16(partial.c_str()));
     if (verdict.kind != LibraryVerdict::Usable) {
         RemovePartial(partial);
-        error = verdict.detail.ToUtf16();
-        return Failed;
+        return failed(verdict.detail.ToUtf16());
     }
     if (inPlace && !::MoveFileExW(source.c_str(), kept.c_str(), MOVEFILE_WRITE_THROUGH)) {
         error = SystemErrorText(::GetLastError());
         RemovePartial(partial);
-        return Failed;
+        return failed(error);
     }
     if (!::MoveFileExW(partial.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
         error = SystemErrorText(::GetLastError());
         if (inPlace) ::MoveFileExW(kept.c_str(), source.c_str(), MOVEFILE_WRITE_THROUGH);
         RemovePartial(partial);
-        return Failed;
+        return failed(error);
     }
     folder.Keep();
     return Converted;

@@ -2,13 +2,12 @@
 
 #include <commctrl.h>
 
-#include "../qvlib/JetImport.h"
 #include "LauncherText.h"
 #include "resource.h"
 
 namespace {
 const UINT WM_IMPORT_PROGRESS = WM_APP + 1;  // wParam: permille done
-const UINT WM_IMPORT_FINISHED = WM_APP + 2;  // wParam: the import's exit code
+const UINT WM_IMPORT_FINISHED = WM_APP + 2;
 const int kBarRange = 1000;
 }  // namespace
 
@@ -42,7 +41,7 @@ BOOL CConvertProgressDlg::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRES
         OnProgress(wParam);
         return TRUE;
     case WM_IMPORT_FINISHED:
-        OnFinished(wParam);
+        OnFinished();
         return TRUE;
     default:
         return RouteMessage(this, s_routes, msg, wParam, lParam, result);
@@ -65,21 +64,21 @@ void CConvertProgressDlg::OnProgress(WPARAM permille) {
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void CConvertProgressDlg::OnFinished(WPARAM exitCode) {
+void CConvertProgressDlg::OnFinished() {
     if (m_worker.joinable()) m_worker.join();
-    m_nExitCode = static_cast<int>(exitCode);
-    if (m_nExitCode == 0) ::SendDlgItemMessageW(m_hWnd, IDC_CONVERT_PROGRESS, PBM_SETPOS, kBarRange, 0);
+    if (m_result.Ok()) ::SendDlgItemMessageW(m_hWnd, IDC_CONVERT_PROGRESS, PBM_SETPOS, kBarRange, 0);
     EndDialog(IDOK);
 }
 
 void CConvertProgressDlg::Work() {
-    int code = 2;
     try {
-        code = CJetImport::Run(m_source, m_target, std::wstring(), m_console, this);
+        m_result = CJetImport::Run(m_source, m_target, std::wstring(), this);
     } catch (...) {
-        code = 2;  // out of memory: the import's own objects removed what they wrote
+        // Out of memory: the import's own objects removed what they wrote.
+        m_result = JetImportResult();
+        m_result.stage = JetImportResult::Target;
     }
-    ::PostMessageW(m_hNotify, WM_IMPORT_FINISHED, static_cast<WPARAM>(code), 0);
+    ::PostMessageW(m_hNotify, WM_IMPORT_FINISHED, 0, 0);
 }
 
 // Called by the import on the worker thread: a post only when the bar moves.

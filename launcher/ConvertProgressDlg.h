@@ -12,19 +12,17 @@
 
 #include "../framework/Dialog.h"
 #include "../framework/MessageRoute.h"
-#include "../qvlib/CollectedConsole.h"
 #include "../qvlib/ImportProgress.h"
+#include "../qvlib/JetImport.h"
 
 class CConvertProgressDlg : public CDialog, private IImportProgress {
 public:
     CConvertProgressDlg(const std::wstring& source, const std::wstring& target, CWnd* parent);
     ~CConvertProgressDlg() override;
 
-    // The import's exit code (0: written and verified), once DoModal returned.
-    int ExitCode() const { return m_nExitCode; }
+    // What the import did, once DoModal returned.
+    const JetImportResult& Result() const { return m_result; }
     bool CancelRequested() const { return m_bCancel; }
-    // What the import said about a failure.
-    std::wstring Messages() const { return m_console.Text(ConsoleMessage::Err); }
 
 protected:
     BOOL OnInitDialog() override;
@@ -34,7 +32,7 @@ private:
     void OnCancelConversion();
     void OnIgnoreEnter();
     void OnProgress(WPARAM permille);
-    void OnFinished(WPARAM exitCode);
+    void OnFinished();
     // Runs on the worker thread.
     void Work();
     bool Advance(long long done, long long total) override;
@@ -47,6 +45,5 @@ private:
     std::thread m_worker;
     std::atomic<bool> m_bCancel{false};
     std::atomic<int> m_nShownPermille{-1};
-    int m_nExitCode = 2;
-    CCollectedConsole m_console;  // written by the worker, read once it has ended
+    JetImportResult m_result;  // written by the worker, read once it has ended
 };

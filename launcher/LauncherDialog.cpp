@@ -21,7 +21,7 @@ const MessageRoute<CLauncherDialog> CLauncherDialog::s_routes[] = {
 };
 
 CLauncherDialog::CLauncherDialog(const CModuleCall& module, CRecentLibraries& recent)
-    : CDialog(IDD_LAUNCHER, nullptr), m_module(module), m_recent(recent) {}
+    : CDialog(IDD_LAUNCHER, nullptr), m_module(module), m_recent(recent), m_lastFolder(CLastFolder::UserFile()) {}
 
 BOOL CLauncherDialog::OnInitDialog() {
     m_icon.Set(m_hWnd, AfxGetInstanceHandle(), IDI_PROGRAM);
@@ -39,12 +39,15 @@ BOOL CLauncherDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT*
 
 void CLauncherDialog::OnOpenLibrary() {
     std::wstring path;
-    if (CLibraryFileDialog::AskOpen(m_hWnd, path)) OpenPath(path);
+    if (!CLibraryFileDialog::AskOpen(m_hWnd, m_lastFolder.StartFolder(), path)) return;
+    m_lastFolder.Remember(path);
+    OpenPath(path);
 }
 
 void CLauncherDialog::OnNewLibrary() {
     std::wstring chosen, created, error;
-    if (!CLibraryFileDialog::AskNew(m_hWnd, chosen)) return;
+    if (!CLibraryFileDialog::AskNew(m_hWnd, m_lastFolder.StartFolder(), chosen)) return;
+    m_lastFolder.Remember(chosen);
     switch (CNewLibrary::Create(chosen, created, error)) {
     case CNewLibrary::Created: OpenPath(created); return;
     case CNewLibrary::Exists: AskUser(m_hWnd, LauncherText(IDS_NEW_EXISTS, {created}), MB_OK | MB_ICONSTOP); return;

@@ -11,6 +11,7 @@
 #include "../framework/Dialog.h"
 #include "../framework/MessageRoute.h"
 #include "../framework/WindowIcon.h"
+#include "LastFolder.h"
 #include "LibraryOpener.h"
 #include "ModuleCall.h"
 #include "RecentLibraries.h"
@@ -47,6 +48,7 @@ private:
 
     const CModuleCall& m_module;
     CRecentLibraries& m_recent;
+    CLastFolder m_lastFolder;
     CRecentListView m_list;
     CWindowIcon m_icon;
 };

@@ -16,7 +16,7 @@ std::wstring Filter() {
     return filter + L'\0';
 }
 
-bool Ask(HWND owner, UINT titleId, DWORD flags, bool save, std::wstring& path) {
+bool Ask(HWND owner, UINT titleId, DWORD flags, bool save, const std::wstring& startFolder, std::wstring& path) {
     std::vector<wchar_t> buffer(32768, L'\0');
     std::wstring filter = Filter(), title = LauncherText(titleId);
     OPENFILENAMEW dialog = {};
@@ -27,6 +27,7 @@ bool Ask(HWND owner, UINT titleId, DWORD flags, bool save, std::wstring& path) {
     dialog.lpstrFile = buffer.data();
     dialog.nMaxFile = static_cast<DWORD>(buffer.size());
     dialog.lpstrTitle = title.c_str();
+    dialog.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
     dialog.lpstrDefExt = L"mdb";
     dialog.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | flags;
     BOOL chosen = save ? ::GetSaveFileNameW(&dialog) : ::GetOpenFileNameW(&dialog);
@@ -36,8 +37,10 @@ bool Ask(HWND owner, UINT titleId, DWORD flags, bool save, std::wstring& path) {
 }
 }  // namespace
 
-bool CLibraryFileDialog::AskOpen(HWND owner, std::wstring& path) {
-    return Ask(owner, IDS_OPEN_TITLE, OFN_FILEMUSTEXIST, false, path);
+bool CLibraryFileDialog::AskOpen(HWND owner, const std::wstring& startFolder, std::wstring& path) {
+    return Ask(owner, IDS_OPEN_TITLE, OFN_FILEMUSTEXIST, false, startFolder, path);
 }
 
-bool CLibraryFileDialog::AskNew(HWND owner, std::wstring& path) { return Ask(owner, IDS_NEW_TITLE, 0, true, path); }
+bool CLibraryFileDialog::AskNew(HWND owner, const std::wstring& startFolder, std::wstring& path) {
+    return Ask(owner, IDS_NEW_TITLE, 0, true, startFolder, path);
+}

@@ -1,6 +1,8 @@
 #include "LibraryOpener.h"
 
 #include "../data/LibraryCheck.h"
+#include "../framework/Wnd.h"
+#include "AccessChoiceDlg.h"
 #include "AccessConversion.h"
 #include "LauncherText.h"
 #include "LibraryCopy.h"
@@ -54,6 +56,12 @@ CLibraryOpener::Outcome CLibraryOpener::OpenUsable(const CLibraryLocation& locat
         declined.note = LauncherText(IDS_STATUS_NOT_OPENED, {location.Path()});
         return declined;
     }
+    return CopyAndOpen(location);
+}
+
+// A copy in a 定额库 folder beside the file, opened; the file stays as it is.
+CLibraryOpener::Outcome CLibraryOpener::CopyAndOpen(const CLibraryLocation& location) {
+    std::wstring target = location.CopyTarget();
     std::wstring error;
     switch (CLibraryCopy::Run(location.Path(), target, error)) {
     case CLibraryCopy::Copied: return CallModule(target);
@@ -66,28 +74,40 @@ CLibraryOpener::Outcome CLibraryOpener::OpenUsable(const CLibraryLocation& locat
     return failed;
 }
 
-// An Access file: converted, with the user's consent, into a library where
-// Creat finds it, then opened.
+// An Access file: opened where it lies (read-only; one outside a 定额库
+// folder is copied into one first) or converted into a library of ours, as
+// the user chooses. The original is kept either way.
 CLibraryOpener::Outcome CLibraryOpener::OpenAccess(const CLibraryLocation& location) {
     const std::wstring& source = location.Path();
     std::wstring target = location.InLibraryFolder() ? source : location.CopyTarget();
-    std::wstring kept, keptNote;
-    if (location.InLibraryFolder()) {
-        kept = CAccessConversion::KeptOriginalPath(source);
-        if (Exists(kept)) return Refuse(IDS_CONVERT_KEPT_EXISTS, kept);
-        keptNote = LauncherText(IDS_CONVERT_RENAMES_ORIGINAL, {kept});
-    } else {
-        if (Exists(target)) return Refuse(IDS_CONVERT_TARGET_EXISTS, target);
-        keptNote = LauncherText(IDS_CONVERT_KEEPS_ORIGINAL);
-    }
     if (!FitsModule(target)) return Refuse(IDS_PATH_NOT_GBK, target);
-    if (AskUser(m_owner, LauncherText(IDS_OFFER_CONVERT, {source, target, keptNote}), MB_YESNO | MB_ICONQUESTION) != IDYES) {
-        Outcome declined;
-        declined.note = LauncherText(IDS_STATUS_NOT_OPENED, {source});
-        return declined;
+    std::wstring keptNote = location.InLibraryFolder()
+                                ? LauncherText(IDS_CONVERT_RENAMES_ORIGINAL, {CAccessConversion::KeptOriginalPath(source)})
+                                : LauncherText(IDS_CONVERT_KEEPS_ORIGINAL);
+    std::wstring openNote = location.InLibraryFolder() ? LauncherText(IDS_ACCESS_OPENS_IN_PLACE)
+                                                       : LauncherText(IDS_ACCESS_OPENS_COPY, {target});
+    CWnd ownerWindow(m_owner);
+    CAccessChoiceDlg choice(LauncherText(IDS_OFFER_ACCESS, {source, openNote, target, keptNote}), m_owner ? &ownerWindow : nullptr);
+    switch (choice.Ask()) {
+    case CAccessChoiceDlg::Open: return location.InLibraryFolder() ? CallModule(source) : CopyAndOpen(location);
+    case CAccessChoiceDlg::Convert: return ConvertAccess(location, target);
+    case CAccessChoiceDlg::Cancel: break;
     }
-    std::wstring error;
-    switch (CAccessConversion::Run(m_owner, source, target, error)) {
+    Outcome declined;
+    declined.note = LauncherText(IDS_STATUS_NOT_OPENED, {source});
+    return declined;
+}
+
+CLibraryOpener::Outcome CLibraryOpener::ConvertAccess(const CLibraryLocation& location, const std::wstring& target) {
+    const std::wstring& source = location.Path();
+    if (location.InLibraryFolder()) {
+        std::wstring kept = CAccessConversion::KeptOriginalPath(source);
+        if (Exists(kept)) return Refuse(IDS_CONVERT_KEPT_EXISTS, kept);
+    } else if (Exists(target)) {
+        return Refuse(IDS_CONVERT_TARGET_EXISTS, target);
+    }
+    std::wstring failure;
+    switch (CAccessConversion::Run(m_owner, source, target, failure)) {
     case CAccessConversion::Converted: return CallModule(target);
     case CAccessConversion::Cancelled: {
         Outcome cancelled;
@@ -96,7 +116,10 @@ CLibraryOpener::Outcome CLibraryOpener::OpenAccess(const CLibraryLocation& locat
     }
     case CAccessConversion::Failed: break;
     }
-    return Refuse(IDS_CONVERT_FAILED, source, error);
+    AskUser(m_owner, failure, MB_OK | MB_ICONSTOP);
+    Outcome failed;
+    failed.note = LauncherText(IDS_STATUS_NOT_OPENED, {source});
+    return failed;
 }
 
 CLibraryOpener::Outcome CLibraryOpener::CallModule(const std::wstring& path) {

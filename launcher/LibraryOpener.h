@@ -2,7 +2,8 @@
 // Opening a library file as a user asks for it: the file is checked before
 // the module sees it, and whatever keeps Creat from opening it is told in a
 // message box with the file's path, or put right with the user's consent (a
-// copy into a 定额库 folder, the conversion of an Access file). Then the
+// copy into a 定额库 folder). An Access file is opened where it lies or
+// converted, as the user chooses. Then the
 // module's window runs; this returns when it has closed.
 #include <windows.h>
 
@@ -25,7 +26,9 @@ public:
 private:
     Outcome Refuse(UINT textId, const std::wstring& path, const std::wstring& detail = std::wstring());
     Outcome OpenUsable(const CLibraryLocation& location);
+    Outcome CopyAndOpen(const CLibraryLocation& location);
     Outcome OpenAccess(const CLibraryLocation& location);
+    Outcome ConvertAccess(const CLibraryLocation& location, const std::wstring& target);
     Outcome CallModule(const std::wstring& path);
 
     const CModuleCall& m_module;

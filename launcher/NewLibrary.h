@@ -1,6 +1,6 @@
 #pragma once
 // A new, empty library where the user chose to save it, written by the same
-// creator as the library tool's create command. A file chosen outside a
+// core as the library tool's create command. A file chosen outside a
 // 定额库 folder goes into one made beside it, since only there Creat opens it.
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "../qvlib/CsvSheetExport.h"
 #include "../qvlib/CsvSheetImport.h"
+#include "LastFolder.h"
 #include "LauncherText.h"
 #include "SheetFileDialog.h"
 #include "resource.h"
@@ -40,7 +41,9 @@ std::wstring CSheetActions::Export(const std::wstring& library) {
 
 std::wstring CSheetActions::Import(const std::wstring& library) {
     std::wstring sheet;
-    if (!CSheetFileDialog::AskImport(m_owner, sheet)) return std::wstring();
+    CLastFolder lastFolder(CLastFolder::UserFile());
+    if (!CSheetFileDialog::AskImport(m_owner, lastFolder.StartFolder(), sheet)) return std::wstring();
+    lastFolder.Remember(sheet);
     SheetImportResult result = CCsvSheetImport::Run(sheet, library, false);
     if (result.failure.empty() && !result.written) {
         std::wstring question = LauncherText(IDS_SHEET_ROWS_REFUSED, {sheet, std::to_wstring(result.refused.size()), RefusedList(result.refused)});

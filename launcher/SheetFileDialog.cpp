@@ -46,6 +46,6 @@ bool CSheetFileDialog::AskExport(HWND owner, const std::wstring& library, std::w
     return Ask(owner, IDS_EXPORT_SHEET_TITLE, OFN_OVERWRITEPROMPT, true, folder, name + L".csv", path);
 }
 
-bool CSheetFileDialog::AskImport(HWND owner, std::wstring& path) {
-    return Ask(owner, IDS_IMPORT_SHEET_TITLE, OFN_FILEMUSTEXIST, false, std::wstring(), std::wstring(), path);
+bool CSheetFileDialog::AskImport(HWND owner, const std::wstring& startFolder, std::wstring& path) {
+    return Ask(owner, IDS_IMPORT_SHEET_TITLE, OFN_FILEMUSTEXIST, false, startFolder, std::wstring(), path);
 }

@@ -8,5 +8,6 @@ class CSheetFileDialog {
 public:
     // Where the sheet of `library` goes: its folder and its name, as .csv at first.
     static bool AskExport(HWND owner, const std::wstring& library, std::wstring& path);
-    static bool AskImport(HWND owner, std::wstring& path);
+    // A sheet to add, the dialog starting in `startFolder`.
+    static bool AskImport(HWND owner, const std::wstring& startFolder, std::wstring& path);
 };

@@ -1,7 +1,7 @@
 #include "DeDataDlg.h"
 
 #include "../res/resource.h"
-#include "UnitCatalogue.h"
+#include "../rules/UnitCatalogue.h"
 
 const CRuntimeClass CDeDataDlg::classCDeDataDlg = {"CDeDataDlg", &CDialog::classCDialog};
 

@@ -6,9 +6,10 @@
 #include "../data/ChapterStore.h"
 #include "../data/QuotaStore.h"
 #include "../data/WriteTransaction.h"
+#include "../rules/StoredSubChapters.h"
+#include "../rules/UnitCatalogue.h"
 #include "CheckQuotaFields.h"
 #include "DeDataDlg.h"
-#include "UnitCatalogue.h"
 
 namespace {
 const char kNoticeCaption[] = "提示";
@@ -78,7 +79,8 @@ void CQuotaCommands::RunInsertDialog(CDeDataDlg& dialog, const ChapterRef& chapt
         // Another window may have given the chapter a sub-chapter since the
         // list was shown: an item under it would be stored out of sight.
         bool hasSubChapters = false;
-        if (!CChapterStore(m_database).HasSubChapters(chapterKey, chapter.code, hasSubChapters)) {
+        CChapterStore chapters(m_database);
+        if (!HasStoredSubChapters(chapters, chapterKey, chapter.code, hasSubChapters)) {
             ShowFailure();
             continue;
         }

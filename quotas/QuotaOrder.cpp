@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../data/NaturalCompare.h"
-#include "UnitCatalogue.h"
+#include "../rules/UnitCatalogue.h"
 
 namespace {
 const char* ShownUnit(const CQuotaRows& rows, size_t row) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../rules/UnitCatalogue.h"
 #include "QuotaListPlace.h"
-#include "UnitCatalogue.h"
 
 namespace {
 // Bytes of `text` that fit `capacity - 1` without cutting a double-byte

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "../chapters/ChapterOutline.h"
-#include "CellText.h"
+#include "../rules/CellText.h"
+#include "../rules/ChapterOutline.h"
 
 namespace {
 std::vector<ChapterRow> RowsAsTheTreeReadsThem(const TableData& chapters) {

@@ -5,7 +5,7 @@
 // each chapter in stored order, wherever they were stored.
 #include <vector>
 
-#include "LibraryFile.h"
+#include "../rules/LibraryFile.h"
 
 struct BookEntry {
     size_t row;     // its [index] row

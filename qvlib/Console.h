@@ -1,8 +1,8 @@
 #pragma once
 // Where the tool's output goes: messages for the user (Out, Err) and data
 // (JSON, exported text) as UTF-8 bytes. CStandardConsole writes them to the
-// standard handles; a program with windows can collect them instead
-// (CCollectedConsole, or a subclass of its own).
+// standard handles. Only the console front end speaks to it: the core
+// returns its results as values.
 #include <string>
 
 class CConsole {

@@ -1,11 +1,11 @@
 #include "CsvSheetExport.h"
 
-#include "../quotas/UnitCatalogue.h"
+#include "../framework/TextCodec.h"
+#include "../rules/CellText.h"
+#include "../rules/UnitCatalogue.h"
 #include "BookOutline.h"
-#include "CellText.h"
 #include "CsvSheetColumns.h"
 #include "FileOutput.h"
-#include "TextCodec.h"
 
 namespace {
 std::wstring Field(const std::wstring& text) {

@@ -7,7 +7,7 @@
 // take for a formula is written behind an apostrophe (CsvSheetColumns.h).
 #include <string>
 
-#include "LibraryFile.h"
+#include "../rules/LibraryFile.h"
 
 struct SheetExport {
     std::string bytes;

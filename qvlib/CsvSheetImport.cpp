@@ -4,21 +4,20 @@
 #include <map>
 #include <set>
 
-#include "../chapters/ChapterCommands.h"
-#include "../chapters/ChapterName.h"
-#include "../chapters/NewChapterCode.h"
-#include "../data/ChapterCode.h"
 #include "../data/LibrarySchema.h"
-#include "../quotas/CheckQuotaFields.h"
-#include "../quotas/DeDataDlg.h"
-#include "../quotas/UnitCatalogue.h"
+#include "../rules/CellText.h"
+#include "../rules/ChapterCode.h"
+#include "../rules/ChapterName.h"
+#include "../rules/ChapterPlacement.h"
+#include "../rules/LibraryFile.h"
+#include "../rules/NewChapterCode.h"
+#include "../rules/QuotaFieldRules.h"
+#include "../rules/StoredSubChapters.h"
+#include "../rules/UnitCatalogue.h"
 #include "BookOutline.h"
-#include "CellText.h"
-#include "ChapterPlacement.h"
 #include "CsvReader.h"
 #include "CsvSheetColumns.h"
 #include "FileOutput.h"
-#include "LibraryFile.h"
 #include "SheetText.h"
 
 namespace {
@@ -155,13 +154,10 @@ public:
             reason = OneLine(kHasSubChapterMessage);
             return false;
         }
-        CDeDataDlg dialog(nullptr);
-        dialog.m_denumber = Ansi(fields[sheet::Number]);
-        dialog.m_fxname = Ansi(fields[sheet::Name]);
-        dialog.m_danw = Ansi(fields[sheet::Unit]);
-        dialog.m_calcunit = Ansi(fields[sheet::CalculationUnit]);
+        const CString calcUnit = Ansi(fields[sheet::CalculationUnit]);
         CString message;
-        if (!CheckQuotaFields(dialog, kAddBadUnitMessage, message)) {
+        if (!QuotaFieldsKeepRules(Ansi(fields[sheet::Number]), Ansi(fields[sheet::Name]), Ansi(fields[sheet::Unit]), calcUnit,
+                                  kAddBadUnitMessage, message)) {
             reason = OneLine(message);
             return false;
         }
@@ -172,7 +168,7 @@ public:
         item.number = fields[sheet::Number];
         item.name = fields[sheet::Name];
         item.unit = fields[sheet::Unit];
-        item.unitCode = _atoi64(UnitCodeFromName(dialog.m_calcunit));
+        item.unitCode = _atoi64(UnitCodeFromName(calcUnit));
         item.chapterCode = chapter.code;
         m_plan.numbersInUse.insert(item.number);
         ++chapter.items;
@@ -194,13 +190,13 @@ private:
                 return true;
             }
             long long numbers[3];
-            if (!CChapterPlacement::ParseCode(code, numbers) || CChapterPlacement::LevelBySuffix(code) != depth + 1) {
+            if (!ParseWellFormedCode(code, numbers) || CodeLevelBySuffix(code) != depth + 1) {
                 reason = what + L"编码 " + code + L" 不是" + what + L"的编码";
                 return false;
             }
             if (parent >= 0) {
                 long long above[3];
-                CChapterPlacement::ParseCode(m_plan.nodes[static_cast<size_t>(parent)].code, above);
+                ParseWellFormedCode(m_plan.nodes[static_cast<size_t>(parent)].code, above);
                 for (int place = 0; place < depth; ++place) {
                     if (numbers[place] != above[place]) {
                         reason = what + L"编码 " + code + L" 与所属章节的编码 " + m_plan.nodes[static_cast<size_t>(parent)].code + L" 不符";

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "TextCodec.h"
+#include "../framework/TextCodec.h"
 
 namespace {
 std::string Quoted(const std::wstring& text) {

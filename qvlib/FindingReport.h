@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "LibraryChecker.h"
+#include "../rules/LibraryChecker.h"
 
 class CFindingReport {
 public:

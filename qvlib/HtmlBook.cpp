@@ -1,9 +1,9 @@
 #include "HtmlBook.h"
 
-#include "../quotas/UnitCatalogue.h"
+#include "../framework/TextCodec.h"
+#include "../rules/CellText.h"
+#include "../rules/UnitCatalogue.h"
 #include "BookOutline.h"
-#include "CellText.h"
-#include "TextCodec.h"
 
 namespace {
 std::wstring Escaped(const std::wstring& text) {

@@ -6,7 +6,7 @@
 // Every text is escaped; Chinese fonts are named for Windows and Linux.
 #include <string>
 
-#include "LibraryFile.h"
+#include "../rules/LibraryFile.h"
 
 class CHtmlBook {
 public:

@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
+#include "../data/JetConnection.h"
 #include "../data/LibraryCreator.h"
 #include "../data/LibrarySchema.h"
-#include "CellText.h"
+#include "../data/StoredRowCursor.h"
+#include "../rules/CellText.h"
+#include "../rules/LibraryFile.h"
 #include "FileOutput.h"
-#include "../data/JetConnection.h"
 #include "JetRowStream.h"
-#include "LibraryFile.h"
-#include "StoredRowCursor.h"
 
 namespace {
 struct SourceTable {
@@ -105,51 +105,57 @@ private:
 
 class Import {
 public:
-    Import(const std::wstring& source, const std::wstring& target, CConsole& console, IImportProgress* progress)
-        : m_source(source), m_target(target), m_console(console), m_progress(progress) {}
+    Import(const std::wstring& source, const std::wstring& target, IImportProgress* progress)
+        : m_source(source), m_target(target), m_progress(progress) {}
 
-    int Run(const std::wstring& driver) {
+    JetImportResult Run(const std::wstring& driver) {
         std::wstring message;
-        if (!CheckFiles(message) || !Open(driver, message) || !FindTables(message)) return Refuse(message);
+        if (!CheckFiles(message)) return Refuse(JetImportResult::Files, message);
+        if (!Open(driver, message) || !FindTables(message)) return Refuse(JetImportResult::Source, message);
+        m_result.driver = m_jet->DriverName();
+        m_result.skippedTables = m_otherTables;
         // Every row is counted twice: once copied, once verified.
         Tally tally(m_progress, 2 * (m_tables[0].expectedRows + m_tables[1].expectedRows));
         if (!tally.Report()) return Cancelled();
-        if (!PrepareLibraryFolder(m_target, message, &m_createdFolder)) return Refuse(message);
-        if (!Copy(tally, message)) return tally.Cancelled() ? Cancelled() : Refuse(message);
+        if (!PrepareLibraryFolder(m_target, message, &m_createdFolder)) return Refuse(JetImportResult::Target, message);
+        if (!Copy(tally, message)) return tally.Cancelled() ? Cancelled() : Refuse(m_failedStage, message);
         tally.SetTotal(2 * (m_tables[0].copiedRows + m_tables[1].copiedRows));
-        m_console.Err(L"已复制 [index] " + std::to_wstring(m_tables[0].copiedRows) + L" 行、[ysdek] " +
-                      std::to_wstring(m_tables[1].copiedRows) + L" 行\n");
+        m_result.chapterRows = m_tables[0].copiedRows;
+        m_result.quotaRows = m_tables[1].copiedRows;
+        m_result.copied = true;
+        m_result.reordered = !m_tables[0].inKeyOrder || !m_tables[1].inKeyOrder;
         if (!Verify(tally, message)) {
             if (tally.Cancelled()) return Cancelled();
-            return Refuse(L"校验失败，已删除新文件：" + message);
+            return Refuse(JetImportResult::Verification, L"校验失败，已删除新文件：" + message);
         }
         if (!tally.Report()) return Cancelled();
-        if (!m_creator->Publish()) return Refuse(L"无法写入定额库 " + m_target + L"：" + m_creator->LastError().ToUtf16());
-        for (const std::wstring& name : m_otherTables) m_console.Out(L"未复制的表：[" + name + L"]\n");
-        if (!m_tables[0].inKeyOrder || !m_tables[1].inKeyOrder)
-            m_console.Out(L"注意：原文件中的行未按行键顺序存放，新定额库按行键顺序存放\n");
-        m_console.Out(L"已导入 [index] " + std::to_wstring(m_tables[0].copiedRows) + L" 行、[ysdek] " +
-                      std::to_wstring(m_tables[1].copiedRows) + L" 行（驱动程序：" + m_jet->DriverName() + L"），校验一致：" +
-                      m_target + L"\n");
-        return 0;
+        if (!m_creator->Publish())
+            return Refuse(JetImportResult::Target, L"无法写入定额库 " + m_target + L"：" + m_creator->LastError().ToUtf16());
+        m_result.outcome = JetImportResult::Imported;
+        return m_result;
     }
 
 private:
     struct Table : SourceTable {
+        std::wstring label;  // index or ysdek, as the user is told
         long long copiedRows = 0;
         bool inKeyOrder = true;
     };
 
-    int Refuse(const std::wstring& message) {
+    JetImportResult Refuse(JetImportResult::Stage stage, const std::wstring& message) {
         RemoveWritten();
-        m_console.Err(L"qvlib import-jet：" + message + L"\n");
-        return 2;
+        m_result.outcome = JetImportResult::Refused;
+        m_result.stage = stage;
+        m_result.reason = message;
+        m_result.questionable.clear();
+        return m_result;
     }
 
-    int Cancelled() {
+    JetImportResult Cancelled() {
         RemoveWritten();
-        m_console.Err(L"qvlib import-jet：已取消，未留下任何文件\n");
-        return 2;
+        m_result.outcome = JetImportResult::Cancelled;
+        m_result.questionable.clear();
+        return m_result;
     }
 
     // The new file (still under its temporary name), its journal and a 定额库 folder made for it.
@@ -190,6 +196,8 @@ private:
         std::vector<std::wstring> names;
         if (!m_jet->Tables(names, message)) return false;
         m_tables.assign(2, Table());
+        m_tables[0].label = L"index";
+        m_tables[1].label = L"ysdek";
         for (const std::wstring& name : names) {
             if (SameName(name, L"index")) m_tables[0].name = name;
             else if (SameName(name, L"ysdek")) m_tables[1].name = name;
@@ -227,6 +235,7 @@ private:
         CString error;
         m_creator = CLibraryCreator::Create(m_target, columns[0], columns[1], error);
         if (!m_creator) {
+            m_failedStage = JetImportResult::Target;
             message = L"无法创建定额库 " + m_target + L"：" + error.ToUtf16();
             return false;
         }
@@ -234,7 +243,10 @@ private:
         if (CopyTable(m_tables[0], creator, &CLibraryCreator::AddChapterRow, tally, message) &&
             CopyTable(m_tables[1], creator, &CLibraryCreator::AddQuotaRow, tally, message) && creator.Commit())
             return true;
-        if (message.empty()) message = L"写入定额库失败：" + creator.LastError().ToUtf16();
+        if (message.empty()) {
+            m_failedStage = JetImportResult::Target;
+            message = L"写入定额库失败：" + creator.LastError().ToUtf16();
+        }
         return false;
     }
 
@@ -244,13 +256,17 @@ private:
         std::vector<long long> keys;
         keys.reserve(static_cast<size_t>(table.expectedRows > 0 ? table.expectedRows : 0));
         CJetRowStream stream(*m_jet, table.name, table.columns);
+        bool watchText = !CJetImport::ReadsBeyondBmp(m_jet->DriverName());
         while (const TableRow* row = stream.Next()) {
             if (!HasKey(*row, table, message)) return false;
             long long key = (*row)[0].integer;
+            if (watchText) NoteQuestionableText(table, *row);
             if (!keys.empty() && key <= keys.back()) table.inKeyOrder = false;
             if (!(creator.*add)(*row)) {
                 if (std::find(keys.begin(), keys.end(), key) != keys.end())
                     message = L"表 [" + table.name + L"] 的行键 " + std::to_wstring(key) + L" 重复";
+                else
+                    m_failedStage = JetImportResult::Target;
                 return false;
             }
             keys.push_back(key);
@@ -260,11 +276,18 @@ private:
         return !stream.Failed(message);
     }
 
+    void NoteQuestionableText(const Table& table, const TableRow& row) {
+        for (size_t c = 0; c < row.size() && c < table.columns.size(); ++c) {
+            const CellValue& value = row[c];
+            if (value.kind == CellValue::Text && value.text.find(L'?') != std::wstring::npos)
+                m_result.questionable.push_back({table.label, row[0].integer, table.columns[c].name, value.text});
+        }
+    }
+
     // Both sides read again from the files and compared row by row: the
     // Access file through ODBC on one thread, the new file on this one.
     bool Verify(Tally& tally, std::wstring& message) {
-        m_console.Err(L"校验：重新读取两边并逐行比较\n");
-        std::unique_ptr<CLibraryFile> file = CLibraryFile::Open(m_creator->Path(), message);
+        std::unique_ptr<CLibraryFile> file = CLibraryFile::OpenStored(m_creator->Path(), message);
         if (!file) return false;
         return VerifyTable(m_tables[0], file->Connection(), schema::kChapterTable, L"index", tally, message) &&
                VerifyTable(m_tables[1], file->Connection(), schema::kQuotaTable, L"ysdek", tally, message);
@@ -304,7 +327,8 @@ private:
     }
 
     std::wstring m_source, m_target;
-    CConsole& m_console;
+    JetImportResult m_result;
+    JetImportResult::Stage m_failedStage = JetImportResult::Source;  // of a failed copy: reading unless writing failed
     IImportProgress* m_progress;
     std::unique_ptr<CJetConnection> m_jet;
     std::vector<Table> m_tables;
@@ -314,7 +338,12 @@ private:
 };
 }  // namespace
 
-int CJetImport::Run(const std::wstring& source, const std::wstring& target, const std::wstring& driver, CConsole& console,
-                    IImportProgress* progress) {
-    return Import(source, target, console, progress).Run(driver);
+JetImportResult CJetImport::Run(const std::wstring& source, const std::wstring& target, const std::wstring& driver,
+                                IImportProgress* progress) {
+    return Import(source, target, progress).Run(driver);
+}
+
+bool CJetImport::ReadsBeyondBmp(const std::wstring& driver) {
+    static const wchar_t kMicrosoft[] = L"Microsoft Access Driver";
+    return _wcsnicmp(driver.c_str(), kMicrosoft, wcslen(kMicrosoft)) == 0;
 }

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "../data/LibrarySchema.h"
-#include "../data/StagedFile.h"
 #include "../data/Recordset.h"
+#include "../data/StagedFile.h"
 
 namespace {
 // The row key is an automatically numbered INTEGER PRIMARY KEY, so rows

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "LibraryFile.h"
+#include "../rules/LibraryFile.h"
 
 class CLibraryRepairer {
 public:

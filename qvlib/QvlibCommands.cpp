@@ -2,18 +2,19 @@
 
 #include <windows.h>
 
-#include "../data/LibraryCreator.h"
 #include "../framework/DeviceName.h"
-#include "ChapterOrderRepair.h"
+#include "../rules/ChapterOrderRepair.h"
+#include "../rules/ChapterPlacement.h"
+#include "../rules/LibraryChecker.h"
+#include "../rules/LibraryFile.h"
 #include "CommandHelp.h"
-#include "ChapterPlacement.h"
 #include "ConsoleProgress.h"
 #include "CsvWriter.h"
 #include "FileOutput.h"
 #include "FindingReport.h"
 #include "JetImport.h"
-#include "LibraryChecker.h"
-#include "LibraryFile.h"
+#include "JetImportReport.h"
+#include "LibraryCreation.h"
 #include "LibraryRepairer.h"
 #include "SeedTextParser.h"
 #include "SeedTextWriter.h"
@@ -115,32 +116,14 @@ int CQvlibCommands::Create(const std::vector<std::wstring>& args) {
     std::wstring source, message;
     Has(parsed, L"--from", &source);
     if (int refused = RefuseDevices(L"create", {library, source})) return refused;
-    LibraryContents contents;
-    contents.chapters.columns = CLibraryCreator::ChapterColumns();
-    contents.quotas.columns = CLibraryCreator::QuotaColumns();
+    LibraryContents contents = CLibraryCreation::EmptyContents();
     if (!source.empty()) {
         std::string text;
         if (!ReadWholeFile(source, text, message)) return Refuse(L"create", message);
         if (!CSeedTextParser::Parse(text, contents, message)) return Refuse(L"create", source + L"：" + message);
     }
-    if (PathExists(library)) return Refuse(L"create", L"文件已存在，未改动：" + library);
-    bool folderExisted = PathExists(library.substr(0, library.find_last_of(L"\\/") == std::wstring::npos ? 0 : library.find_last_of(L"\\/")));
-    if (!PrepareLibraryFolder(library, message)) return Refuse(L"create", message);
-    CString error;
-    std::unique_ptr<CLibraryCreator> creator =
-        CLibraryCreator::Create(library, contents.chapters.columns, contents.quotas.columns, error);
-    bool ok = creator != nullptr;
-    for (size_t i = 0; ok && i < contents.chapters.rows.size(); ++i) ok = creator->AddChapterRow(contents.chapters.rows[i]);
-    for (size_t i = 0; ok && i < contents.quotas.rows.size(); ++i) ok = creator->AddQuotaRow(contents.quotas.rows[i]);
-    ok = ok && creator->Commit() && creator->Publish();
-    if (!ok) {
-        if (creator) {
-            error = creator->LastError();
-            creator->Discard();
-        }
-        if (!folderExisted) RemoveDirectoryW(library.substr(0, library.find_last_of(L"\\/")).c_str());
-        return Refuse(L"create", L"无法创建定额库 " + library + L"：" + error.ToUtf16());
-    }
+    LibraryCreationResult created = CLibraryCreation::Run(library, contents);
+    if (created.outcome != LibraryCreationResult::Created) return Refuse(L"create", created.reason);
     m_console.Out(L"已创建定额库 " + library + L"：" + std::to_wstring(contents.chapters.rows.size()) + L" 个章节，" +
                   std::to_wstring(contents.quotas.rows.size()) + L" 条定额\n");
     return 0;
@@ -248,7 +231,9 @@ int CQvlibCommands::ImportJet(const std::vector<std::wstring>& args) {
     std::wstring driver;
     Has(parsed, L"--driver", &driver);
     CConsoleProgress progress(m_console);
-    return CJetImport::Run(parsed.positional[0], parsed.positional[1], driver, m_console, &progress);
+    JetImportResult result = CJetImport::Run(parsed.positional[0], parsed.positional[1], driver, &progress);
+    CJetImportReport::Show(result, parsed.positional[1], m_console);
+    return result.Ok() ? 0 : 2;
 }
 
 int CQvlibCommands::ImportCsv(const std::vector<std::wstring>& args) {

@@ -1,10 +1,10 @@
 // export --csv, export --html and import-csv: the sheet a person reads in
 // Excel, both ways, and the printable book.
+#include "../rules/LibraryFile.h"
 #include "CsvSheetExport.h"
 #include "CsvSheetImport.h"
 #include "FileOutput.h"
 #include "HtmlBook.h"
-#include "LibraryFile.h"
 #include "QvlibCommands.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <set>
 
 #include "../data/LibraryCreator.h"
-#include "../quotas/UnitCatalogue.h"
+#include "../framework/TextCodec.h"
+#include "../rules/UnitCatalogue.h"
 #include "SeedTextSyntax.h"
-#include "TextCodec.h"
 
 namespace {
 using seedtext::DecodeField;

@@ -4,7 +4,7 @@
 // demo/seed.txt; those with one keep it.
 #include <string>
 
-#include "LibraryFile.h"
+#include "../rules/LibraryFile.h"
 
 class CSeedTextParser {
 public:

@@ -3,11 +3,11 @@
 #include <map>
 #include <vector>
 
-#include "../quotas/UnitCatalogue.h"
-#include "CellText.h"
-#include "ChapterPlacement.h"
+#include "../framework/TextCodec.h"
+#include "../rules/CellText.h"
+#include "../rules/ChapterCode.h"
+#include "../rules/UnitCatalogue.h"
 #include "SeedTextSyntax.h"
-#include "TextCodec.h"
 
 namespace {
 using seedtext::EncodeText;
@@ -84,7 +84,7 @@ std::string CSeedTextWriter::Write(const LibraryContents& contents) {
     QuotaLines quotas(contents.quotas);
     for (const TableRow& row : chapters.rows) {
         const CellValue& code = row[codeColumn];
-        int level = code.IsNull() ? 1 : CChapterPlacement::LevelBySuffix(CellText(code));
+        int level = code.IsNull() ? 1 : CodeLevelBySuffix(CellText(code));
         std::wstring indent(static_cast<size_t>(level - 1) * 2, L' ');
         if (level == 1) text += L"\n";
         text += indent + L"[" + EncodeValue(code, L"] ") + L"] " + EncodeValue(row[nameColumn], L"") + L"\n";

@@ -9,7 +9,7 @@
 // calculation unit that is not in the catalogue is written as # and its value.
 #include <string>
 
-#include "LibraryFile.h"
+#include "../rules/LibraryFile.h"
 
 class CSeedTextWriter {
 public:

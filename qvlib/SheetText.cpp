@@ -1,6 +1,6 @@
 #include "SheetText.h"
 
-#include "TextCodec.h"
+#include "../framework/TextCodec.h"
 
 SheetText DecodeSheetBytes(const std::string& bytes) {
     SheetText sheet{std::wstring(), L"UTF-8"};

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "TextCodec.h"
+#include "../framework/TextCodec.h"
 
 namespace {
 void WriteBytes(HANDLE handle, const std::string& bytes) {

@@ -5,8 +5,8 @@
 
 #include <exception>
 
-#include "QvlibCommands.h"
 #include "OutputEncoding.h"
+#include "QvlibCommands.h"
 #include "StandardConsole.h"
 
 int main() {

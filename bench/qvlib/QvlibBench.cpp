@@ -9,12 +9,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "../../data/LibraryCreator.h"
-#include "../../qvlib/StandardConsole.h"
 #include "../../data/JetConnection.h"
+#include "../../data/LibraryCreator.h"
 #include "../../qvlib/JetImport.h"
-#include "../../qvlib/LibraryChecker.h"
-#include "../../qvlib/LibraryFile.h"
+#include "../../rules/LibraryChecker.h"
+#include "../../rules/LibraryFile.h"
 #include "../BenchTiming.h"
 #include "sqlite3.h"
 
@@ -116,7 +115,6 @@ int main() {
         return 2;
     }
     std::wstring source = argv[1], work = argv[2];
-    CStandardConsole console;
     std::vector<double> floors, imports, selects, checks;
     size_t findings = 0;
     for (int run = 0; run < kRuns; ++run) {
@@ -128,9 +126,9 @@ int main() {
         g_reads.push_back(ReadOnly(source));
         double start = NowMs();
         PhaseClock clock(start);
-        int code = CJetImport::Run(source, importTarget, L"", console, &clock);
+        bool imported = CJetImport::Run(source, importTarget, L"", &clock).Ok();
         g_copies.push_back(clock.m_copied);
-        imports.push_back(code == 0 ? NowMs() - start : -1);
+        imports.push_back(imported ? NowMs() - start : -1);
         selects.push_back(FloorSelect(importTarget));
         checks.push_back(Check(importTarget, findings));
     }

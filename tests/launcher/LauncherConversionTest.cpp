@@ -1,6 +1,8 @@
-// An Access library brought over by Quarnvale.exe: explained and offered in
-// one message box, converted with a progress bar that moves, then opened;
-// the original is kept byte for byte. Cancel and No leave the folder as it was.
+// An Access library given to Quarnvale.exe: explained in one box that offers
+// 打开 (read where it lies, or a copy in a 定额库 folder), 转换为新格式
+// (converted with a progress bar that moves, then opened) and 取消; the
+// original is kept byte for byte. Cancel leaves the folder as it was, and a
+// conversion that fails says so in one sentence and leaves it as it was too.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -18,6 +20,7 @@ class LauncherConversion : public LauncherTestBase {};
 // 400 chapter rows and 2,000 quota items: the import reports its progress many times.
 const char kAccessFixture[] = QV_TEST_FIXTURES "/jet/thousands.mdb";
 const long long kChapterRows = 400, kQuotaRows = 2000;
+const int kReadOnlyLabel = 3032;  // the window's 只读 label
 
 // An Access file placed as a user would have it: in a 定额库 folder, or elsewhere.
 struct Placement {
@@ -91,9 +94,9 @@ TEST_F(LauncherConversion, IsOfferedShowsItsProgressOpensTheNewLibraryAndKeepsTh
 TEST_F(LauncherConversion, CancelOrNoLeavesTheFolderAsItWas) {
     struct Case {
         const char* what;
-        bool cancelDuringConversion;  // otherwise No to the offer
+        bool cancelDuringConversion;  // otherwise 取消 in the offer
     };
-    for (const Case& c : {Case{"Cancel", true}, Case{"No", false}}) {
+    for (const Case& c : {Case{"Cancel", true}, Case{"取消 in the offer", false}}) {
         for (const Placement& placement : kPlacements) {
             SCOPED_TRACE(std::string(c.what) + ", " + placement.what);
             CString folder = fixture::MakeTempFolder("qvjet");
@@ -102,7 +105,7 @@ TEST_F(LauncherConversion, CancelOrNoLeavesTheFolderAsItWas) {
             LauncherProcess program(AppData(), folder + placement.file);
             ASSERT_TRUE(program.Started()) << program.StartError();
             robot::RemoteRobot& robot = program.Robot();
-            robot.Answer(c.cancelDuringConversion ? IDYES : IDNO);
+            robot.Answer(c.cancelDuringConversion ? IDYES : IDCANCEL);
             if (c.cancelDuringConversion) {
                 WaitForProgress(robot, 500);
                 HWND progress = robot.WaitWindow("转换 Access 定额库");
@@ -115,5 +118,37 @@ TEST_F(LauncherConversion, CancelOrNoLeavesTheFolderAsItWas) {
             EXPECT_TRUE(RecentLines().empty());
             fixture::RemoveTree(folder);
         }
+    }
+}
+
+TEST_F(LauncherConversion, OpenReadsTheAccessLibraryWhereItLiesReadOnlyAndKeepsIt) {
+    // Outside a 定额库 folder the window reads a copy made in one beside it.
+    const Placement opened[] = {
+        {"in a library folder", "\\定额库\\旧库.mdb", "\\定额库\\旧库.mdb", "\\定额库\\旧库.mdb"},
+        {"elsewhere", "\\旧库.mdb", "\\定额库\\旧库.mdb", "\\旧库.mdb"},
+    };
+    for (const Placement& placement : opened) {
+        SCOPED_TRACE(placement.what);
+        CString folder = fixture::MakeTempFolder("qvjet");
+        CString access = PlaceAccessFile(folder, placement);
+        std::string original = fixture::ReadFileBytes(access);
+        LauncherProcess program(AppData(), access);
+        ASSERT_TRUE(program.Started()) << program.StartError();
+        robot::RemoteRobot& robot = program.Robot();
+        robot::RemoteRobot::Message offer = robot.Answer(IDOK);
+        EXPECT_NE(-1, offer.text.Find("打开")) << offer.text.GetString();
+        EXPECT_NE(-1, offer.text.Find("转换为新格式")) << offer.text.GetString();
+        HWND quota = program.QuotaWindow(kConversionWaitMs);
+        EXPECT_EQ(static_cast<unsigned>(kChapterRows), robot.TreeCount(::GetDlgItem(quota, kQuotaTree)));
+        EXPECT_NE(-1, robot.ItemText(quota, kReadOnlyLabel).Find("只读"));
+        robot.Close(quota);
+        ASSERT_TRUE(program.WaitExit());
+
+        CString shown = folder + placement.converted;
+        EXPECT_TRUE(original == fixture::ReadFileBytes(access)) << "the original is not kept as it was";
+        EXPECT_TRUE(original == fixture::ReadFileBytes(shown)) << "the window did not read the Access file as it is";
+        EXPECT_EQ(std::vector<CString>{shown}, RecentLines());
+        WriteRecent({});
+        fixture::RemoveTree(folder);
     }
 }

@@ -3,6 +3,7 @@
 // opened at once; a chapter added in it is stored in the file.
 #include <gtest/gtest.h>
 
+#include "../../launcher/LastFolder.h"
 #include "../support/LibraryFixture.h"
 #include "LauncherProcess.h"
 #include "LauncherSteps.h"
@@ -68,4 +69,47 @@ TEST_F(LauncherNewLibrary, AnExistingFileIsToldAndLeftAsItWas) {
     EXPECT_TRUE(before == existing.FileBytes());
     robot.Click(main, IDCANCEL);
     ASSERT_TRUE(program.WaitExit());
+}
+
+// A name typed without a folder lands where the Save dialog started: the
+// user's Documents the first time, then the folder chosen last, also in the
+// program's next run.
+TEST_F(LauncherNewLibrary, TheSaveDialogStartsInDocumentsThenInTheLastFolderUsed) {
+    CString documents = CString::FromUtf16(CLastFolder::Documents().c_str());
+    ASSERT_FALSE(documents.IsEmpty());
+    CString name;
+    name.Format("qvstart-%lu", ::GetCurrentProcessId());
+    CString inDocuments = documents + "\\定额库\\" + name + ".mdb";
+    bool documentsHadLibraryFolder = fixture::FileExists(documents + "\\定额库");
+    bool documentsHadBackupFolder = fixture::FileExists(documents + "\\备份定额库");
+    CString folder = fixture::MakeTempFolder("qvstart");
+    auto createTyped = [&](LauncherProcess& program, const CString& typed) {
+        robot::RemoteRobot& robot = program.Robot();
+        HWND main = program.MainWindow();
+        robot.Click(main, kNewButton);
+        ChooseFile(robot, "新建定额库", typed);
+        CloseQuotaWindow(robot, program.QuotaWindow(), main);
+    };
+    {
+        LauncherProcess program(AppData());
+        ASSERT_TRUE(program.Started()) << program.StartError();
+        createTyped(program, name);
+        EXPECT_EQ(0, RowCount(inDocuments, "index")) << inDocuments.GetString();
+        createTyped(program, folder + "\\甲.mdb");
+        program.Robot().Click(program.MainWindow(), IDCANCEL);
+        ASSERT_TRUE(program.WaitExit());
+    }
+    {
+        LauncherProcess program(AppData());
+        ASSERT_TRUE(program.Started()) << program.StartError();
+        createTyped(program, "乙");
+        EXPECT_EQ(0, RowCount(folder + "\\定额库\\乙.mdb", "index"));
+        program.Robot().Click(program.MainWindow(), IDCANCEL);
+        ASSERT_TRUE(program.WaitExit());
+    }
+    ::DeleteFileA(inDocuments);
+    ::DeleteFileA(documents + "\\备份定额库\\" + name + ".mdb");
+    if (!documentsHadLibraryFolder) ::RemoveDirectoryA(documents + "\\定额库");
+    if (!documentsHadBackupFolder) ::RemoveDirectoryA(documents + "\\备份定额库");
+    fixture::RemoveTree(folder);
 }

@@ -1,6 +1,6 @@
 // The import's progress and its cancellation, as a program with a progress
 // bar and a Cancel button uses them: in the same process, through
-// IImportProgress, its messages collected rather than printed.
+// IImportProgress, the outcome a value rather than printed.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "../../data/StagedFile.h"
-#include "../../qvlib/CollectedConsole.h"
 #include "../../qvlib/ImportProgress.h"
 #include "../../qvlib/JetImport.h"
 #include "../support/LibraryFixture.h"
@@ -56,8 +55,8 @@ const long long kRowsToHandle = 2 * (400 + 2000);
 
 TEST_F(QvlibImportProgress, RisesToTheTotalEveryFewHundredRows) {
     RecordingProgress progress(m_target, 0);
-    CCollectedConsole console;
-    ASSERT_EQ(CJetImport::Run(m_source, m_target, L"", console, &progress), 0) << qvlib::Utf8(CString::FromUtf16(console.Text(ConsoleMessage::Err).c_str()));
+    JetImportResult result = CJetImport::Run(m_source, m_target, L"", &progress);
+    ASSERT_TRUE(result.Ok()) << qvlib::Utf8(CString::FromUtf16(result.reason.c_str()));
     const std::vector<Report>& reports = progress.Reports();
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.front().done, 0);
@@ -70,23 +69,22 @@ TEST_F(QvlibImportProgress, RisesToTheTotalEveryFewHundredRows) {
         EXPECT_LE(report.done - previous, 512);
         previous = report.done;
     }
-    EXPECT_NE(console.Text(ConsoleMessage::Out).find(L"校验一致"), std::wstring::npos);
+    EXPECT_EQ(result.chapterRows, 400);
+    EXPECT_EQ(result.quotaRows, 2000);
 }
 
-TEST_F(QvlibImportProgress, CancellingAtAnyPointLeavesNothingBehindAndReturnsTwo) {
+TEST_F(QvlibImportProgress, CancellingAtAnyPointLeavesNothingBehindAndSaysCancelled) {
     RecordingProgress dryRun(m_target, 0);
-    CCollectedConsole dryConsole;
-    ASSERT_EQ(CJetImport::Run(m_source, m_target, L"", dryConsole, &dryRun), 0);
+    ASSERT_TRUE(CJetImport::Run(m_source, m_target, L"", &dryRun).Ok());
     size_t reports = dryRun.Reports().size();
     fixture::RemoveTree(m_folder + "\\定额库");
     std::map<std::string, std::string> before = fixture::FolderContents(m_folder);
     bool cancelledWhileWriting = false, cancelledWhileVerifying = false;
     for (size_t at = 1; at <= reports; ++at) {
         RecordingProgress progress(m_target, at);
-        CCollectedConsole console;
-        EXPECT_EQ(CJetImport::Run(m_source, m_target, L"", console, &progress), 2) << "cancelled at report " << at;
+        JetImportResult result = CJetImport::Run(m_source, m_target, L"", &progress);
+        EXPECT_EQ(result.outcome, JetImportResult::Cancelled) << "cancelled at report " << at;
         EXPECT_EQ(fixture::FolderContents(m_folder), before) << "cancelled at report " << at;
-        EXPECT_NE(console.Text(ConsoleMessage::Err).find(L"已取消"), std::wstring::npos) << "cancelled at report " << at;
         const Report& last = progress.Reports().back();
         cancelledWhileWriting = cancelledWhileWriting || last.journalExisted;
         cancelledWhileVerifying = cancelledWhileVerifying || (last.targetExisted && !last.journalExisted);

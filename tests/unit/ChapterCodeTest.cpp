@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "../../data/ChapterCode.h"
-#include "../../chapters/NewChapterCode.h"
+#include "../../rules/NewChapterCode.h"
+#include "../../rules/ChapterCode.h"
 
 TEST(ChapterCodeLevel, BySuffixAndByContent) {
     struct Case {

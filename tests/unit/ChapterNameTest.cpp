@@ -1,7 +1,7 @@
 // Which names the chapter name dialogs accept, and the order of tree labels.
 #include <gtest/gtest.h>
 
-#include "../../chapters/ChapterName.h"
+#include "../../rules/ChapterName.h"
 #include "../../data/NaturalCompare.h"
 
 TEST(ChapterName, NewNameMustBeTextOtherThanThePrompt) {

@@ -1,7 +1,7 @@
 // Placing and ordering the stored chapter rows in memory, before any tree.
 #include <gtest/gtest.h>
 
-#include "../../chapters/ChapterOutline.h"
+#include "../../rules/ChapterOutline.h"
 
 namespace {
 ChapterRow Row(long long key, const char* code, const char* name) {

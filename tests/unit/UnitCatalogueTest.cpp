@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "../../quotas/UnitCatalogue.h"
+#include "../../rules/UnitCatalogue.h"
 
 namespace {
 struct UnitCase {

@@ -1,10 +1,8 @@
 #include "NewChapterCode.h"
 
-#include "../data/ChapterCode.h"
+#include "ChapterCode.h"
 
 namespace {
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
-
 // The highest last number among the codes whose first two numbers satisfy `matches`.
 template <class Matches>
 long long HighestLastNumber(const std::vector<CString>& codes, int lastPlace, Matches matches) {
@@ -17,21 +15,6 @@ long long HighestLastNumber(const std::vector<CString>& codes, int lastPlace, Ma
     return highest;
 }
 }  // namespace
-
-bool ParseChapterCode(const CString& code, long long numbers[3]) {
-    const char* p = code.GetString();
-    for (int place = 0; place < 3; ++place) {
-        if (place > 0 && *p++ != '.') return false;
-        if (!IsDigit(*p)) return false;
-        long long value = 0;
-        for (; IsDigit(*p); ++p) {
-            value = value * 10 + (*p - '0');
-            if (value > 0x7fffffffLL) return false;  // not a number this system writes
-        }
-        numbers[place] = value;
-    }
-    return *p == 0;
-}
 
 CString NewChapterCode(const std::vector<CString>& codesInUse) {
     long long highest = HighestLastNumber(codesInUse, 0, [](const long long* n) { return n[1] == 0 && n[2] == 0; });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LibraryFile.h"
+#include "TreeStanding.h"
 
 struct Finding {
     std::wstring table;    // index or ysdek
@@ -34,7 +35,6 @@ private:
 
     void Add(const wchar_t* table, const TableRow& row, const char* kind, const std::wstring& message);
     void CheckText(const wchar_t* table, const TableRow& row, const CellValue& value, const wchar_t* column);
-    bool IsAwayFromChapter(const std::wstring& code, int level, const std::wstring* parentCode, int parentLevel) const;
     bool IsKnownUnit(const CellValue& unitCode);
 
     struct ChapterCode {
@@ -43,17 +43,12 @@ private:
         bool hasChildren = false;
         std::unordered_set<std::wstring> numbers;  // of the quota items under it
     };
-    struct PlacedRow {  // the last chapter or section row, for the rows after it
-        std::wstring code;
-        int level = 0;
-        bool placed = false;
-    };
 
     std::vector<Finding>& m_findings;
     int m_chapterCode = -1, m_chapterName = -1;
     int m_quotaColumns[5] = {-1, -1, -1, -1, -1};
     std::unordered_map<std::wstring, ChapterCode> m_codes;
-    PlacedRow m_lastChapter, m_lastSection;
+    CTreeStanding<std::wstring> m_standing;  // rows named by their codes
     std::unordered_map<std::wstring, std::unordered_set<std::wstring>> m_orphanNumbers;  // under codes of no chapter
     std::unordered_map<std::wstring, bool> m_unitKnown;
     std::unordered_map<long long, bool> m_unitNumberKnown;

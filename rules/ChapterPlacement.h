@@ -1,8 +1,7 @@
 #pragma once
-// Where the window places each [index] row: by stored order, a section under
-// the nearest chapter row before it, a sub-section under the nearest chapter
-// or section row before it; levels by the code's ending. Rows without a code
-// get no place.
+// Where the window places each [index] row, by the tree's own rule
+// (CTreeStanding) and levels (CodeLevelBySuffix), for rows read as stored
+// values. Rows without a code get no place.
 #include <string>
 #include <vector>
 
@@ -29,12 +28,6 @@ public:
     // A section or sub-section with a well-formed code that the window shows
     // at the top level, or under a row whose numbers are not its own.
     bool IsAwayFromChapter(size_t row) const;
-
-    // N.M.K in plain decimal (no sign, no leading zeros), N at least 1, and no
-    // sub-section number without a section number.
-    static bool ParseCode(const std::wstring& code, long long numbers[3]);
-    // The level rule of tree loading, on a code's text.
-    static int LevelBySuffix(const std::wstring& code);
 
 private:
     std::vector<int> m_parents;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../data/DbConnection.h"
+#include "../data/FileKind.h"
 #include "../data/TableData.h"
 
 struct LibraryContents {
@@ -15,9 +16,12 @@ struct LibraryContents {
 class CLibraryFile {
 public:
     // Opens an existing library; refuses (with a message for the user) a
-    // missing file, an Access file, a file that is not a library, one that
-    // lacks a table or the columns the module reads, or a path GBK cannot name.
+    // missing file, an Access file, any file the module's opening check
+    // refuses (not a library, cut short, a table or a column the module
+    // reads missing, held by another program), or a path GBK cannot name.
     static std::unique_ptr<CLibraryFile> Open(const std::wstring& path, std::wstring& message);
+    // A database file the tool has just written, whatever its columns.
+    static std::unique_ptr<CLibraryFile> OpenStored(const std::wstring& path, std::wstring& message);
     // Both tables; unless told otherwise, refuses tables without the columns the module reads.
     bool Read(LibraryContents& contents, std::wstring& message, bool requireModuleColumns = true);
     // Whether the tables have the columns the module reads (message: which is missing).
@@ -28,12 +32,9 @@ public:
 
 private:
     CLibraryFile() = default;
+    static bool NarrowPath(const std::wstring& path, CString& narrow, std::wstring& message);
     bool ReadTable(const char* table, TableData& data, std::wstring& message);
 
     std::wstring m_path;
     std::unique_ptr<CDbConnection> m_connection;
 };
-
-// What the first bytes of a file say it is.
-enum class FileKind { Missing, Unreadable, Sqlite, Access, Other };
-FileKind KindOfFile(const std::wstring& path);

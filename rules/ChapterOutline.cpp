@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "../data/ChapterCode.h"
 #include "../data/NaturalCompare.h"
+#include "ChapterCode.h"
+#include "TreeStanding.h"
 
 const CString& ShownName(const ChapterRow& row) {
     static const CString noName;
@@ -13,25 +14,13 @@ const CString& ShownName(const ChapterRow& row) {
 std::vector<OutlineEntry> PlaceChapterRows(const std::vector<ChapterRow>& rows) {
     std::vector<OutlineEntry> entries;
     entries.reserve(rows.size());
-    int lastChapter = -1, lastSection = -1;
+    CTreeStanding<int> standing;
     for (size_t r = 0; r < rows.size(); ++r) {
         const ChapterRow& row = rows[r];
         if (row.codeNull) continue;
         int index = static_cast<int>(entries.size());
-        int parent = -1;
-        switch (CodeLevelBySuffix(row.code)) {
-        case kChapterLevel:
-            lastChapter = lastSection = index;
-            break;
-        case kSectionLevel:
-            parent = lastChapter;
-            lastSection = index;
-            break;
-        case kSubSectionLevel:
-            parent = lastSection;
-            break;
-        }
-        entries.push_back(OutlineEntry{static_cast<int>(r), parent});
+        std::optional<int> parent = standing.Stand(CodeLevelBySuffix(row.code), index);
+        entries.push_back(OutlineEntry{static_cast<int>(r), parent ? *parent : -1});
     }
     return entries;
 }

@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "../framework/CString.h"
+#include "ChapterCode.h"
 
-// The three numbers of a code written as N.M.K in decimal digits; false for
-// any other text.
-bool ParseChapterCode(const CString& code, long long numbers[3]);
 
 // x.0.0
 CString NewChapterCode(const std::vector<CString>& codesInUse);

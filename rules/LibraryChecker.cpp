@@ -1,17 +1,14 @@
 #include "LibraryChecker.h"
 
-#include "../data/ChapterCode.h"
 #include "../data/LibrarySchema.h"
-#include "../quotas/UnitCatalogue.h"
+#include "../data/StoredRowCursor.h"
+#include "../framework/TextCodec.h"
 #include "CellText.h"
-#include "ChapterPlacement.h"
-#include "StoredRowCursor.h"
-#include "TextCodec.h"
+#include "ChapterCode.h"
+#include "QuotaFieldRules.h"
+#include "UnitCatalogue.h"
 
 namespace {
-const size_t kNumberLimit = 9;  // the quota edit dialog's limits, in UTF-16 units
-const size_t kUnitLimit = 8;
-
 const wchar_t* const kQuotaNames[] = {L"denumber", L"fxname", L"danw", L"unitcode", L"sura"};
 const wchar_t* const kQuotaLabels[] = {L"定额编号", L"定额名称", L"定额单位", L"计算单位", L"章节编码"};
 
@@ -68,8 +65,7 @@ void CLibraryChecker::ChapterColumns(const std::vector<ColumnDef>& columns) {
     m_chapterCode = IndexOf(columns, L"sura");
 }
 
-// Where the window places the row: a section under the last chapter row
-// before it, a sub-section under the last chapter or section row before it.
+// Where the window places the row: the tree's own standing rule.
 void CLibraryChecker::ChapterRow(const TableRow& row) {
     const CellValue& codeValue = row[static_cast<size_t>(m_chapterCode)];
     const CellValue& name = row[static_cast<size_t>(m_chapterName)];
@@ -80,12 +76,8 @@ void CLibraryChecker::ChapterRow(const TableRow& row) {
     if (codeValue.IsNull()) return;  // a row without a code has no place in the tree
 
     std::wstring code = CellText(codeValue);
-    int level = CChapterPlacement::LevelBySuffix(code);
-    PlacedRow parent = level == kChapterLevel ? PlacedRow() : level == kSectionLevel ? m_lastChapter : m_lastSection;
-    if (parent.placed) m_codes[parent.code].hasChildren = true;
-    PlacedRow self{code, level, true};
-    if (level == kChapterLevel) m_lastChapter = m_lastSection = self;
-    else if (level == kSectionLevel) m_lastSection = self;
+    std::optional<std::wstring> parent = m_standing.Stand(CodeLevelBySuffix(code), code);
+    if (parent) m_codes[*parent].hasChildren = true;
 
     ChapterCode& seen = m_codes[code];
     if (seen.seen) {
@@ -96,26 +88,15 @@ void CLibraryChecker::ChapterRow(const TableRow& row) {
     }
     long long numbers[3];
     if (code.empty()) return;
-    if (!CChapterPlacement::ParseCode(code, numbers)) {
+    if (!ParseWellFormedCode(code, numbers)) {
         Add(L"index", row, "malformed-code", L"章节编码 " + code + L" 不是 N.M.K 的形式");
         return;
     }
-    if (!IsAwayFromChapter(code, level, parent.placed ? &parent.code : nullptr, parent.level)) return;
-    if (!parent.placed)
+    if (!IsAwayFromChapter(code, parent ? &*parent : nullptr)) return;
+    if (!parent)
         Add(L"index", row, "misplaced", L"章节 " + code + L" 存放在所有章之前，窗口把它显示在顶层");
     else
-        Add(L"index", row, "misplaced", L"章节 " + code + L" 存放在 " + parent.code + L" 之下，编号与编码不符");
-}
-
-// A section or sub-section with a well-formed code shown at the top level
-// (no parent), or under a row whose numbers are not its own.
-bool CLibraryChecker::IsAwayFromChapter(const std::wstring& code, int level, const std::wstring* parentCode, int parentLevel) const {
-    long long numbers[3];
-    if (level < kSectionLevel || !CChapterPlacement::ParseCode(code, numbers)) return false;
-    if (!parentCode) return true;
-    long long parentNumbers[3] = {-1, -1, -1};
-    CChapterPlacement::ParseCode(*parentCode, parentNumbers);
-    return !(parentNumbers[0] == numbers[0] && (parentLevel == kChapterLevel || parentNumbers[1] == numbers[1]));
+        Add(L"index", row, "misplaced", L"章节 " + code + L" 存放在 " + *parent + L" 之下，编号与编码不符");
 }
 
 void CLibraryChecker::QuotaColumns(const std::vector<ColumnDef>& columns) {
@@ -151,8 +132,8 @@ void CLibraryChecker::QuotaRow(const TableRow& row) {
     const std::wstring& unit = TextOf(*values[2], m_unitScratch);
     const CellValue& unitCode = *values[3];
     const CellValue& codeValue = *values[4];
-    if (number.size() > kNumberLimit) Add(L"ysdek", row, "number-too-long", L"定额编号 " + number + L" 超过 9 个字");
-    if (unit.size() > kUnitLimit) Add(L"ysdek", row, "unit-too-long", L"定额单位 " + unit + L" 超过 8 个字");
+    if (NumberTooLong(number.size())) Add(L"ysdek", row, "number-too-long", L"定额编号 " + number + L" 超过 9 个字");
+    if (QuotaUnitTooLong(unit.size())) Add(L"ysdek", row, "unit-too-long", L"定额单位 " + unit + L" 超过 8 个字");
     if (!unitCode.IsNull() && !IsKnownUnit(unitCode))
         Add(L"ysdek", row, "unknown-unit", L"计算单位代码 " + CellText(unitCode) + L" 不在单位目录的 21 个单位之中");
     if (codeValue.IsNull()) return;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "ChapterCode.h"
 #include "ChapterPlacement.h"
 
 namespace {
@@ -20,7 +21,7 @@ std::wstring Code(long long a, long long b, long long c) {
 // Where the row's own chapter or section is, or -1.
 int HomeOf(const CChapterPlacement& placement, const std::map<std::wstring, std::vector<size_t>>& byCode, size_t row) {
     long long n[3];
-    CChapterPlacement::ParseCode(placement.CodeOf(row), n);
+    ParseWellFormedCode(placement.CodeOf(row), n);
     std::vector<std::wstring> candidates;
     if (placement.LevelOf(row) == 3) candidates.push_back(Code(n[0], n[1], 0));
     candidates.push_back(Code(n[0], 0, 0));
