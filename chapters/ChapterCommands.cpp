@@ -128,7 +128,7 @@ void CChapterCommands::AddSubChapter() {
         m_messages.Show(kQuotaChapterGetsNoSubChapter, kNoticeCaption, MB_OK);
         return;
     }
-    HTREEITEM firstChild = m_view.Tree().GetChildItem(selected);
+    HTREEITEM firstChild = m_view.FirstChild(selected);
     CString name;
     if (!AskName(name)) return;
     if (firstChild) {

@@ -262,7 +262,7 @@ TEST(TwoHostsAtOnce, AChapterIsNotDeletedUnderASectionTheOtherWindowJustAdded) {
         window.Robot().Answer(IDOK);
         told = window.Robot().Answer();
         ::SetForegroundWindow(window.Window());
-        window.Robot().WaitUntil([&] { return window.TreeCount() == 3; }, "the section in window A");
+        window.Robot().WaitUntil([&] { return window.TreeCountAll() == 3; }, "the section in window A");
         a.Close();
         b.Close();
     } catch (const std::exception& error) {

@@ -69,7 +69,7 @@ TEST_F(LauncherConversion, IsOfferedShowsItsProgressOpensTheNewLibraryAndKeepsTh
         EXPECT_NE(-1, offer.text.Find(access)) << offer.text.GetString();
         WaitForProgress(robot);
         HWND quota = program.QuotaWindow(kConversionWaitMs);
-        EXPECT_EQ(static_cast<unsigned>(kChapterRows), robot.TreeCount(::GetDlgItem(quota, kQuotaTree)));
+        EXPECT_EQ(static_cast<unsigned>(kChapterRows), robot.TreeCountAll(::GetDlgItem(quota, kQuotaTree)));
         robot.Close(quota);
         ASSERT_TRUE(program.WaitExit());
         EXPECT_EQ(0u, program.ExitCode());

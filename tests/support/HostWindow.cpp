@@ -30,6 +30,7 @@ void HostWindow::ConfirmName(HWND dialog, const char* name) const {
 }
 
 void HostWindow::AddChapter(HTREEITEM item, int command, const char* name) const {
+    m_robot.TreeChildren(Tree(), item);  // its sections first: the count then grows by the new one only
     unsigned before = TreeCount();
     HWND dialog = OpenChapterNameDialog(item, command);
     ConfirmName(dialog, name);

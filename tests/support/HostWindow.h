@@ -32,6 +32,7 @@ public:
     // {0, 1} is the second child of the first top-level item. Throws when absent.
     HTREEITEM ItemAt(const std::vector<int>& positions) const;
     unsigned TreeCount() const { return m_robot.TreeCount(Tree()); }
+    unsigned TreeCountAll() const { return m_robot.TreeCountAll(Tree()); }
 
     // Selects the item and chooses a tree command (as its context menu
     // does); returns the chapter name dialog that opens.

@@ -144,7 +144,13 @@ RemoteRobot::Message RemoteRobot::Answer(int button, int timeoutMs) const {
     return message;
 }
 
+// As Robot::LoadTreeChildren: a collapsed item's children, inserted when it
+// first opens, are loaded by opening and closing it again.
 HTREEITEM RemoteRobot::TreeNext(HWND tree, HTREEITEM item, UINT code) const {
+    if (code == TVGN_CHILD && item && !Send(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)) &&
+        !(Send(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) &&
+        Send(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item)))
+        Send(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
     return reinterpret_cast<HTREEITEM>(Send(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
 }
 
@@ -156,6 +162,18 @@ std::vector<HTREEITEM> RemoteRobot::TreeChildren(HWND tree, HTREEITEM parent) co
 }
 
 unsigned RemoteRobot::TreeCount(HWND tree) const { return static_cast<unsigned>(Send(tree, TVM_GETCOUNT, 0, 0)); }
+
+unsigned RemoteRobot::TreeCountAll(HWND tree) const {
+    unsigned count = 0;
+    std::vector<HTREEITEM> pending = TreeChildren(tree, nullptr);
+    while (!pending.empty()) {
+        HTREEITEM item = pending.back();
+        pending.pop_back();
+        ++count;
+        for (HTREEITEM child : TreeChildren(tree, item)) pending.push_back(child);
+    }
+    return count;
+}
 
 CString RemoteRobot::TreeText(HWND tree, HTREEITEM item) const {
     RemoteBuffer buffer(m_process, sizeof(TVITEMA) + kTextUnits);

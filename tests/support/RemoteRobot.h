@@ -62,7 +62,9 @@ public:
     // Tree view: handles and counts need no buffer, labels do.
     HTREEITEM TreeNext(HWND tree, HTREEITEM item, UINT code) const;
     std::vector<HTREEITEM> TreeChildren(HWND tree, HTREEITEM parent) const;  // null parent: the top level
-    unsigned TreeCount(HWND tree) const;
+    unsigned TreeCount(HWND tree) const;  // the items inserted so far
+    // Every item of the tree, the children of items not opened yet loaded.
+    unsigned TreeCountAll(HWND tree) const;
     CString TreeText(HWND tree, HTREEITEM item) const;
     // The item reached by labels from the top level; null when absent.
     HTREEITEM FindTreeItem(HWND tree, const std::vector<CString>& labels) const;
