@@ -65,7 +65,7 @@ void CChapterCommands::ShowMenuForSelection() {
 
 // Asks for a name until it is usable and the library can hold its text.
 bool CChapterCommands::AskName(CString& name) {
-    CCreateZhangjieDlg dialog;
+    CCreateZhangjieDlg dialog(&m_owner);
     for (;;) {
         if (!dialog.AskChapterName(name)) return false;
         if (!dialog.HasUnrepresentableText()) return true;

@@ -77,9 +77,7 @@ private:
 
     void PickChapter() {
         ++m_steps;
-        const std::vector<CString>& labels = kChapters[m_random() % kChapters.size()];
-        HTREEITEM item = m_remote.FindTreeItem(m_window.Tree(), labels);
-        if (item) m_remote.SelectTreeItem(m_window.Tree(), item);
+        m_remote.SelectTreeItemAt(m_window.Tree(), kChapters[m_random() % kChapters.size()]);
     }
 
     // A unique number, or one of a few every user tries.
@@ -212,9 +210,7 @@ private:
         // Always under the one section 第3章/第1节: the other chapters stay
         // open to items, this one turns from taking items to refusing them.
         const std::vector<CString>& labels = kChapters.back();
-        HTREEITEM item = m_remote.FindTreeItem(m_window.Tree(), labels);
-        if (!item) return;
-        m_remote.SelectTreeItem(m_window.Tree(), item);
+        m_remote.SelectTreeItemAt(m_window.Tree(), labels);
         m_remote.Command(m_window.Window(), host_window::kAddSubChapter);
         HWND dialog = nullptr;
         m_remote.WaitUntil([&] { return m_remote.OpenMessageBox() || (dialog = FindDialog("编辑章节")) != nullptr; },

@@ -140,9 +140,8 @@ double MsSince(const LARGE_INTEGER& start) {
 // Opens the name dialog of 增加章节 on the first section, checking that the
 // tree shows the section the expected rows are built for.
 HWND AskForSectionName(host_window::HostWindow& window) {
-    HTREEITEM first = window.ItemAt({0, 0});
-    CString label = window.Robot().TreeText(window.Tree(), first);
-    if (label != "第1.1节") throw robot::RobotTimeout(std::string("the first section is shown as ") + label.GetString());
+    std::vector<CString> first = window.Robot().TreeLabels(window.Tree(), window.ItemAt({0, 0}));
+    if (first.back() != "第1.1节") throw robot::RobotTimeout(std::string("the first section is shown as ") + first.back().GetString());
     return window.OpenChapterNameDialog(first, host_window::kAddChapter);
 }
 

@@ -210,6 +210,22 @@ void RemoteRobot::SelectTreeItem(HWND tree, HTREEITEM item) const {
     Send(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
 }
 
+std::vector<CString> RemoteRobot::TreeLabels(HWND tree, HTREEITEM item) const {
+    std::vector<CString> labels;
+    for (; item; item = reinterpret_cast<HTREEITEM>(Send(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item))))
+        labels.insert(labels.begin(), TreeText(tree, item));
+    return labels;
+}
+
+void RemoteRobot::SelectTreeItemAt(HWND tree, const std::vector<CString>& labels) const {
+    WaitUntil([&] {
+        HTREEITEM item = FindTreeItem(tree, labels);
+        if (!item) return false;
+        SelectTreeItem(tree, item);
+        return TreeLabels(tree, TreeNext(tree, nullptr, TVGN_CARET)) == labels;
+    }, "the chapter selected");
+}
+
 int RemoteRobot::ListCount(HWND list) const { return static_cast<int>(Send(list, LVM_GETITEMCOUNT, 0, 0)); }
 
 CString RemoteRobot::ListText(HWND list, int row, int column) const {
