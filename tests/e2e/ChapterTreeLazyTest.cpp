@@ -11,6 +11,9 @@ using robot::Robot;
 namespace steps = chapter_steps;
 
 namespace {
+// Two checks of the window for others' changes and the reload after them.
+const int kReloadWithinMs = 3000;
+
 std::vector<HTREEITEM> InsertedChildren(HWND tree, HTREEITEM parent) {
     std::vector<HTREEITEM> items;
     auto next = [&](HTREEITEM item, UINT code) {
@@ -152,4 +155,50 @@ TEST(ChapterTreeLazy, DeletingTheLastSectionTakesTheChaptersButtonAway) {
     EXPECT_FALSE(opens);
     EXPECT_TRUE(otherKeeps);
     EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0", "2.0.0", "2.1.0"}));
+}
+
+// Another program changes the library while the user has 第3章 and its
+// 第3.1节 open, 第2章 opened once and closed again, and 第1章 never opened:
+// the reload keeps open what was open, the selection on its chapter, and
+// every closed chapter its button; opening one afterwards shows its sections
+// as stored now, each once, in natural order.
+TEST(ChapterTreeLazy, AReloadOfOthersChangesKeepsWhatIsOpen) {
+    Library library({{"1.0.0", "第1章"}, {"1.2.0", "第1.2节"}, {"1.1.0", "第1.1节"},
+                     {"2.0.0", "第2章"}, {"2.1.0", "第2.1节"}, {"2.10.0", "第2.10节"}, {"2.2.0", "第2.2节"},
+                     {"3.0.0", "第3章"}, {"3.1.0", "第3.1节"}, {"3.1.2", "第3.1.2目"}, {"3.1.1", "第3.1.1目"}});
+    std::string open, buttons, sections, selected, firstOpened, secondOpened;
+    std::string error = steps::WithTree(library, [&](Robot& r, HWND tree) {
+        auto expand = [&](HTREEITEM item, UINT action) { ::SendMessageA(tree, TVM_EXPAND, action, reinterpret_cast<LPARAM>(item)); };
+        auto section = [&](const char* chapter) { return InsertedChildren(tree, TopLevel(tree, chapter)).at(0); };
+        expand(TopLevel(tree, "第3章"), TVE_EXPAND);
+        expand(section("第3章"), TVE_EXPAND);
+        r.SelectTreeItem(tree, InsertedChildren(tree, section("第3章")).at(1));
+        expand(TopLevel(tree, "第2章"), TVE_EXPAND);
+        expand(TopLevel(tree, "第2章"), TVE_COLLAPSE);
+        library.Exec("INSERT INTO [index](sura, suraname) VALUES('3.1.3', '第3.1.3目 他加的');"
+                     "UPDATE [index] SET suraname = '第2.2节 改名' WHERE sura = '2.2.0';"
+                     "DELETE FROM [index] WHERE sura = '1.2.0'");
+        // The new row shows under the open section (the path is open: the look-up opens nothing).
+        r.WaitUntil([&] { return Robot::FindTreeItem(tree, {"第3章", "第3.1节", "第3.1.3目 他加的"}) != nullptr; }, "the reload",
+                    kReloadWithinMs);
+        r.Sync();
+        for (HTREEITEM chapter : InsertedChildren(tree, nullptr)) {
+            open += std::string(IsExpanded(tree, chapter) ? "open" : "closed") + " ";
+            buttons += HasButton(tree, chapter) ? "+" : "-";
+        }
+        open += IsExpanded(tree, section("第3章")) ? "open" : "closed";
+        sections = InsertedLabels(tree, section("第3章"));
+        selected = steps::SelectedLabel(tree).GetString();
+        expand(TopLevel(tree, "第1章"), TVE_EXPAND);
+        firstOpened = InsertedLabels(tree, TopLevel(tree, "第1章"));
+        expand(TopLevel(tree, "第2章"), TVE_EXPAND);
+        secondOpened = InsertedLabels(tree, TopLevel(tree, "第2章"));
+    });
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(open, "closed closed open open");  // 第1章 第2章 第3章, then 第3.1节
+    EXPECT_EQ(buttons, "+++");
+    EXPECT_EQ(sections, "第3.1.1目|第3.1.2目|第3.1.3目 他加的");
+    EXPECT_EQ(selected, "第3.1.2目");
+    EXPECT_EQ(firstOpened, "第1.1节");
+    EXPECT_EQ(secondOpened, "第2.1节|第2.2节 改名|第2.10节");
 }
