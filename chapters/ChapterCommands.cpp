@@ -66,7 +66,7 @@ void CChapterCommands::ShowMenuForSelection() {
 
 // Asks for a name until it is usable and the library can hold its text.
 bool CChapterCommands::AskName(CString& name) {
-    CCreateZhangjieDlg dialog;
+    CCreateZhangjieDlg dialog(&m_owner);
     for (;;) {
         if (!dialog.AskChapterName(name)) return false;
         if (!dialog.HasUnrepresentableText()) return true;
@@ -129,7 +129,7 @@ void CChapterCommands::AddSubChapter() {
         m_messages.Show(kQuotaChapterGetsNoSubChapter, kNoticeCaption, MB_OK);
         return;
     }
-    HTREEITEM firstChild = m_view.Tree().GetChildItem(selected);
+    HTREEITEM firstChild = m_view.FirstChild(selected);
     CString name;
     if (!AskName(name)) return;
     if (firstChild) {

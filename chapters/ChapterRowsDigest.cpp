@@ -11,19 +11,19 @@ void Mix(uint64_t& digest, const void* data, size_t bytes) {
 }
 
 // Its length first, so that no two lists of texts run together alike.
-void MixText(uint64_t& digest, const CString& text, bool isNull) {
-    int length = isNull ? -1 : text.GetLength();
+void MixText(uint64_t& digest, const void* text, int length, size_t unit, bool isNull) {
+    if (isNull) length = -1;
     Mix(digest, &length, sizeof length);
-    if (length > 0) Mix(digest, text.GetString(), static_cast<size_t>(length));
+    if (length > 0) Mix(digest, text, static_cast<size_t>(length) * unit);
 }
 }  // namespace
 
-uint64_t ChapterRowsDigest(const std::vector<ChapterRow>& rows) {
+uint64_t ChapterRowsDigest(const ChapterRows& rows) {
     uint64_t digest = kOffsetBasis;
-    for (const ChapterRow& row : rows) {
+    for (const ChapterRow& row : rows.rows) {
         Mix(digest, &row.key, sizeof row.key);
-        MixText(digest, row.code, row.codeNull);
-        MixText(digest, row.name, row.nameNull);
+        MixText(digest, row.code.GetString(), row.code.GetLength(), 1, row.codeNull);
+        MixText(digest, rows.NameText(row), row.nameLength, sizeof(wchar_t), row.nameNull);
         Mix(digest, &row.nameLossy, sizeof row.nameLossy);
     }
     return digest;

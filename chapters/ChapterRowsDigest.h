@@ -7,4 +7,4 @@
 
 #include "../data/ChapterRow.h"
 
-uint64_t ChapterRowsDigest(const std::vector<ChapterRow>& rows);
+uint64_t ChapterRowsDigest(const ChapterRows& rows);

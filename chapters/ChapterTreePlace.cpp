@@ -27,22 +27,25 @@ std::vector<CString> CodePath(const CChapterView& view, HTREEITEM item) {
     return codes;
 }
 
-using ItemsByCode = std::unordered_map<std::string, HTREEITEM>;
+using EntriesByCode = std::unordered_map<std::string, const ChapterEntry*>;
 
-// The first item of a code wins: a damaged library may carry one twice.
-ItemsByCode MapItems(const CChapterView& view) {
-    ItemsByCode items;
-    ForEachItem(view.Tree(), [&](HTREEITEM item) {
-        if (const ChapterEntry* entry = view.EntryOf(item)) items.emplace(entry->code.GetString(), item);
-    });
-    return items;
+// The first entry of a code wins: a damaged library may carry one twice.
+EntriesByCode MapEntries(const CChapterView& view) {
+    EntriesByCode entries;
+    entries.reserve(view.Entries().size());
+    for (const ChapterEntry& entry : view.Entries())
+        if (!entry.removed) entries.emplace(entry.code.GetString(), &entry);
+    return entries;
 }
 
-HTREEITEM NearestThere(const ItemsByCode& items, const std::vector<CString>& path) {
-    for (const CString& code : path) {
-        auto found = items.find(code.GetString());
-        if (found != items.end()) return found->second;
-    }
+HTREEITEM ItemOfCode(CChapterView& view, const EntriesByCode& entries, const CString& code) {
+    auto found = entries.find(code.GetString());
+    return found == entries.end() ? nullptr : view.ItemFor(*found->second);
+}
+
+HTREEITEM NearestThere(CChapterView& view, const EntriesByCode& entries, const std::vector<CString>& path) {
+    for (const CString& code : path)
+        if (HTREEITEM item = ItemOfCode(view, entries, code)) return item;
     return nullptr;
 }
 }  // namespace
@@ -59,15 +62,17 @@ CChapterTreePlace CChapterTreePlace::Capture(const CChapterView& view) {
     return place;
 }
 
-void CChapterTreePlace::Restore(const CChapterView& view) const {
+void CChapterTreePlace::Restore(CChapterView& view) const {
     const CDeTreeCtl& tree = view.Tree();
-    ItemsByCode items = MapItems(view);
+    EntriesByCode entries = MapEntries(view);
     for (const CString& code : m_expanded) {
-        auto found = items.find(code.GetString());
-        if (found != items.end()) tree.SendMessage(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(found->second));
+        HTREEITEM item = ItemOfCode(view, entries, code);
+        if (!item) continue;
+        view.FirstChild(item);  // its children, before it opens
+        tree.SendMessage(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
     }
-    tree.SelectItem(NearestThere(items, m_selected));
+    tree.SelectItem(NearestThere(view, entries, m_selected));
     // After the selection, which scrolls to show itself.
-    if (HTREEITEM first = NearestThere(items, m_firstVisible))
+    if (HTREEITEM first = NearestThere(view, entries, m_firstVisible))
         tree.SendMessage(TVM_SELECTITEM, TVGN_FIRSTVISIBLE, reinterpret_cast<LPARAM>(first));
 }

@@ -13,8 +13,9 @@ class CChapterView;
 class CChapterTreePlace {
 public:
     static CChapterTreePlace Capture(const CChapterView& view);
-    // Expands, selects and scrolls the tree of `view` as captured.
-    void Restore(const CChapterView& view) const;
+    // Expands, selects and scrolls the tree of `view` as captured; the
+    // chapters named are inserted where they are not yet.
+    void Restore(CChapterView& view) const;
 
 private:
     std::vector<CString> m_expanded;

@@ -1,29 +1,39 @@
 #include "ChapterView.h"
 
-#include "../rules/ChapterOutline.h"
 #include "ChapterRowsDigest.h"
 #include "ChapterTreePlace.h"
 
 const CRuntimeClass CDeTreeCtl::classCDeTreeCtl = {"CDeTreeCtl", &CTreeCtrl::classCTreeCtrl};
 
 // The last child of `parent`, with its data value set in the same request.
-HTREEITEM CChapterView::Insert(const CString& name, HTREEITEM parent, size_t entry) {
-    TVINSERTSTRUCTA insert = {};
+HTREEITEM CChapterView::Insert(TVINSERTSTRUCTW& insert, HTREEITEM parent, size_t entry) {
     insert.hParent = parent;
     insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-    insert.item.pszText = const_cast<char*>(name.GetString());
+    insert.item.mask |= TVIF_TEXT | TVIF_PARAM;
     insert.item.lParam = static_cast<LPARAM>(entry);
-    return reinterpret_cast<HTREEITEM>(m_tree.SendMessage(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+    return reinterpret_cast<HTREEITEM>(m_tree.SendMessage(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 
-void CChapterView::Load(std::vector<ChapterRow> rows) {
+// A loaded entry, its name straight from the rows' buffer; an entry with
+// children gets the expand button before they are there.
+HTREEITEM CChapterView::InsertLoaded(int entry, HTREEITEM parent) {
+    TVINSERTSTRUCTW insert = {};
+    const ChapterRow& row = m_rows.rows[static_cast<size_t>(m_outline[static_cast<size_t>(entry)].row)];
+    insert.item.pszText = const_cast<wchar_t*>(m_rows.NameText(row));
+    if (m_children.Count(entry) > 0) {
+        insert.item.mask = TVIF_CHILDREN;
+        insert.item.cChildren = 1;
+    }
+    return Insert(insert, parent, static_cast<size_t>(entry));
+}
+
+void CChapterView::Load(ChapterRows rows) {
     m_tree.SetRedraw(FALSE);
     Fill(std::move(rows));
     m_tree.SetRedraw(TRUE);
 }
 
-bool CChapterView::Reload(std::vector<ChapterRow> rows) {
+bool CChapterView::Reload(ChapterRows rows) {
     if (m_showsLoadedRows && ChapterRowsDigest(rows) == m_loadedDigest) return false;
     m_tree.SetRedraw(FALSE);
     CChapterTreePlace place = CChapterTreePlace::Capture(*this);
@@ -33,33 +43,84 @@ bool CChapterView::Reload(std::vector<ChapterRow> rows) {
     return true;
 }
 
-void CChapterView::Fill(std::vector<ChapterRow> rows) {
+void CChapterView::Fill(ChapterRows rows) {
     m_loadedDigest = ChapterRowsDigest(rows);
     m_showsLoadedRows = true;
     m_tree.DeleteAllItems();
-    std::vector<OutlineEntry> outline = PlaceChapterRows(rows);
     m_entries.clear();
-    m_entries.reserve(outline.size());
+    m_rows = std::move(rows);
+    m_outline = PlaceChapterRows(m_rows.rows);
+    m_children = GroupChildren(m_outline);
+    m_groupState.assign(m_children.first.size() - 1, kStoredOrder);
+    m_entries.reserve(m_outline.size());
     // Placing was the codes' last use in the rows: the entries take them over.
-    for (const OutlineEntry& entry : outline) {
-        ChapterRow& row = rows[static_cast<size_t>(entry.row)];
-        m_entries.push_back(ChapterEntry{row.key, std::move(row.code), nullptr, row.nameLossy});
+    for (const OutlineEntry& entry : m_outline) {
+        ChapterRow& row = m_rows.rows[static_cast<size_t>(entry.row)];
+        m_entries.push_back(ChapterEntry{row.key, std::move(row.code), nullptr, row.nameLossy, entry.parent, false});
     }
-    // Parents come before their children in this order, so each item goes
-    // last under an item that already exists.
-    for (int index : InsertionOrder(outline, rows)) {
-        const OutlineEntry& entry = outline[static_cast<size_t>(index)];
-        const ChapterRow& row = rows[static_cast<size_t>(entry.row)];
-        HTREEITEM parent = entry.parent < 0 ? TVI_ROOT : m_entries[static_cast<size_t>(entry.parent)].item;
-        m_entries[static_cast<size_t>(index)].item = Insert(ShownName(row), parent, static_cast<size_t>(index));
-    }
+    InsertChildren(-1);
+}
+
+bool CChapterView::ChildrenInserted(int entry) const {
+    if (entry >= static_cast<int>(m_outline.size())) return true;  // added since, with its children
+    return m_groupState[static_cast<size_t>(Slot(entry))] == kInserted;
+}
+
+void CChapterView::SortGroup(int slot) const {
+    if (m_groupState[static_cast<size_t>(slot)] != kStoredOrder) return;
+    SortSiblings(m_children.Begin(slot), m_children.End(slot), m_outline, m_rows);
+    m_groupState[static_cast<size_t>(slot)] = kSorted;
+}
+
+void CChapterView::InsertChildren(int entry) {
+    if (ChildrenInserted(entry)) return;
+    const int slot = Slot(entry);
+    SortGroup(slot);
+    HTREEITEM parent = entry < 0 ? TVI_ROOT : m_entries[static_cast<size_t>(entry)].item;
+    for (const int* child = m_children.Begin(slot); child != m_children.End(slot); ++child)
+        m_entries[static_cast<size_t>(*child)].item = InsertLoaded(*child, parent);
+    m_groupState[static_cast<size_t>(slot)] = kInserted;
+}
+
+void CChapterView::OnItemExpanding(const NMTREEVIEWW& expanding) {
+    if (!(expanding.action & TVE_EXPAND)) return;
+    int entry = IndexOf(expanding.itemNew.hItem);
+    if (entry < 0 || ChildrenInserted(entry)) return;
+    // Inserting under an item the user sees: drawn once, when it opens.
+    m_tree.SetRedraw(FALSE);
+    InsertChildren(entry);
+    m_tree.SetRedraw(TRUE);
+}
+
+int CChapterView::IndexOf(HTREEITEM item) const {
+    if (!item) return -1;
+    size_t index = static_cast<size_t>(m_tree.GetItemData(item));
+    if (index >= m_entries.size() || m_entries[index].item != item) return -1;
+    return static_cast<int>(index);
 }
 
 const ChapterEntry* CChapterView::EntryOf(HTREEITEM item) const {
-    if (!item) return nullptr;
-    size_t index = static_cast<size_t>(m_tree.GetItemData(item));
-    if (index >= m_entries.size() || m_entries[index].item != item) return nullptr;
-    return &m_entries[index];
+    int index = IndexOf(item);
+    return index < 0 ? nullptr : &m_entries[static_cast<size_t>(index)];
+}
+
+HTREEITEM CChapterView::ItemFor(const ChapterEntry& entry) {
+    const int index = static_cast<int>(&entry - m_entries.data());
+    if (entry.removed || entry.item) return entry.item;
+    // The ancestors up to the nearest one inserted, whose children come first.
+    std::vector<int> missing;
+    for (int parent = entry.parent;; parent = m_entries[static_cast<size_t>(parent)].parent) {
+        missing.push_back(parent);
+        if (parent < 0 || m_entries[static_cast<size_t>(parent)].item) break;
+    }
+    for (auto parent = missing.rbegin(); parent != missing.rend(); ++parent) InsertChildren(*parent);
+    return m_entries[static_cast<size_t>(index)].item;
+}
+
+bool CChapterView::HasChildren(HTREEITEM item) const {
+    int entry = IndexOf(item);
+    if (entry >= 0 && !ChildrenInserted(entry)) return m_children.Count(entry) > 0;
+    return m_tree.ItemHasChildren(item) != FALSE;
 }
 
 HTREEITEM CChapterView::LastSibling(HTREEITEM item) const {
@@ -67,8 +128,13 @@ HTREEITEM CChapterView::LastSibling(HTREEITEM item) const {
     return item;
 }
 
-HTREEITEM CChapterView::LastChild(HTREEITEM item) const {
-    HTREEITEM child = m_tree.GetChildItem(item);
+HTREEITEM CChapterView::FirstChild(HTREEITEM item) {
+    InsertChildren(IndexOf(item));
+    return m_tree.GetChildItem(item);
+}
+
+HTREEITEM CChapterView::LastChild(HTREEITEM item) {
+    HTREEITEM child = FirstChild(item);
     return child ? LastSibling(child) : nullptr;
 }
 
@@ -77,41 +143,76 @@ HTREEITEM CChapterView::ParentOrRoot(HTREEITEM item) const {
     return parent ? parent : TVI_ROOT;
 }
 
+void CChapterView::ShowExpandButton(HTREEITEM item, bool shown) {
+    TVITEMW change = {};
+    change.mask = TVIF_HANDLE | TVIF_CHILDREN;
+    change.hItem = item;
+    change.cChildren = shown ? 1 : 0;
+    m_tree.SendMessage(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&change));
+}
+
 HTREEITEM CChapterView::Add(const CString& name, HTREEITEM parent, long long key, const CString& code) {
     m_showsLoadedRows = false;
+    int parentEntry = parent == TVI_ROOT ? -1 : IndexOf(parent);
+    // The children stored before it come first.
+    if (parent != TVI_ROOT) InsertChildren(parentEntry);
     size_t index = m_entries.size();
-    m_entries.push_back(ChapterEntry{key, code, nullptr, false});
-    HTREEITEM item = Insert(name, parent, index);
+    m_entries.push_back(ChapterEntry{key, code, nullptr, false, parentEntry, false});
+    std::wstring wide = name.ToUtf16();
+    TVINSERTSTRUCTW insert = {};
+    insert.item.pszText = const_cast<wchar_t*>(wide.c_str());
+    HTREEITEM item = Insert(insert, parent, index);
     m_entries[index].item = item;
+    if (parent != TVI_ROOT) ShowExpandButton(parent, true);
     return item;
 }
 
 void CChapterView::Relabel(HTREEITEM item, const CString& name) {
     m_showsLoadedRows = false;
     m_tree.SetItemText(item, name);
-    size_t index = static_cast<size_t>(m_tree.GetItemData(item));
-    if (index < m_entries.size()) m_entries[index].nameLossy = false;
+    int index = IndexOf(item);
+    if (index >= 0) m_entries[static_cast<size_t>(index)].nameLossy = false;
+}
+
+void CChapterView::Remove(HTREEITEM item) {
+    m_showsLoadedRows = false;
+    int index = IndexOf(item);
+    HTREEITEM parent = m_tree.GetParentItem(item);
+    m_tree.DeleteItem(item);
+    if (index >= 0) {
+        m_entries[static_cast<size_t>(index)].item = nullptr;
+        m_entries[static_cast<size_t>(index)].removed = true;
+    }
+    if (parent && !m_tree.GetChildItem(parent)) ShowExpandButton(parent, false);
+}
+
+// The tree's own order where the children are inserted (items added since
+// go last), the natural order where they wait.
+void CChapterView::ChildrenInOrder(int entry, std::vector<int>& children) const {
+    children.clear();
+    if (ChildrenInserted(entry)) {
+        HTREEITEM first = entry < 0 ? m_tree.GetRootItem() : m_tree.GetChildItem(m_entries[static_cast<size_t>(entry)].item);
+        for (HTREEITEM child = first; child; child = m_tree.GetNextSiblingItem(child))
+            if (int index = IndexOf(child); index >= 0) children.push_back(index);
+        return;
+    }
+    const int slot = Slot(entry);
+    SortGroup(slot);
+    children.assign(m_children.Begin(slot), m_children.End(slot));
 }
 
 std::vector<ChapterStop> CChapterView::DepthFirst() const {
     std::vector<ChapterStop> stops;
     stops.reserve(m_entries.size());
-    // The next sibling of each item on the way down, to come back to.
-    std::vector<HTREEITEM> pending;
-    for (HTREEITEM item = m_tree.GetRootItem(); item || !pending.empty();) {
-        if (!item) {
-            item = pending.back();
-            pending.pop_back();
-            continue;
-        }
-        HTREEITEM child = m_tree.GetChildItem(item);
-        if (const ChapterEntry* entry = EntryOf(item)) stops.push_back(ChapterStop{entry, child != nullptr});
-        if (child) {
-            pending.push_back(m_tree.GetNextSiblingItem(item));
-            item = child;
-        } else {
-            item = m_tree.GetNextSiblingItem(item);
-        }
+    std::vector<int> pending, children;  // the entries still to visit, the next one last
+    ChildrenInOrder(-1, children);
+    pending.assign(children.rbegin(), children.rend());
+    while (!pending.empty()) {
+        int entry = pending.back();
+        pending.pop_back();
+        ChildrenInOrder(entry, children);
+        stops.push_back(ChapterStop{&m_entries[static_cast<size_t>(entry)], !children.empty()});
+        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
     return stops;
 }

@@ -5,7 +5,7 @@
 
 const CRuntimeClass CCreateZhangjieDlg::classCCreateZhangjieDlg = {"CCreateZhangjieDlg", &CDialog::classCDialog};
 
-CCreateZhangjieDlg::CCreateZhangjieDlg() : CDialog(IDD_CHAPTER_NAME, nullptr) {}
+CCreateZhangjieDlg::CCreateZhangjieDlg(CWnd* owner) : CDialog(IDD_CHAPTER_NAME, owner) {}
 
 void CCreateZhangjieDlg::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);

@@ -5,8 +5,10 @@
 
 class CCreateZhangjieDlg : public CDialog {
 public:
-    // No parent: the dialog is owned by the active window.
-    CCreateZhangjieDlg();
+    // Owned by the window that asks, active or not: it stays disabled while
+    // the dialog is open, so no other command starts and nothing is read
+    // again under the command, which holds the tree's items meanwhile.
+    explicit CCreateZhangjieDlg(CWnd* owner);
     const CRuntimeClass* GetRuntimeClass() const override { return &classCCreateZhangjieDlg; }
     static const CRuntimeClass classCCreateZhangjieDlg;
 

@@ -31,3 +31,13 @@ CString CAnsiText::Convert(const std::wstring& wide, bool& lossy) {
     lossy = units != length || memcmp(m_back.data(), wide.data(), static_cast<size_t>(length) * sizeof(wchar_t)) != 0;
     return text;
 }
+
+bool CAnsiText::Fits(const std::wstring& wide) {
+    const int length = static_cast<int>(wide.size());
+    if (IsAscii(wide)) return true;
+    m_narrow.resize(static_cast<size_t>(length) * 2);
+    int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), length, &m_narrow[0], static_cast<int>(m_narrow.size()), nullptr, nullptr);
+    m_back.resize(static_cast<size_t>(length));
+    int units = bytes > 0 ? MultiByteToWideChar(CP_ACP, 0, m_narrow.data(), bytes, &m_back[0], length) : 0;
+    return units == length && memcmp(m_back.data(), wide.data(), static_cast<size_t>(length) * sizeof(wchar_t)) == 0;
+}

@@ -11,7 +11,10 @@
 class CAnsiText {
 public:
     CString Convert(const std::wstring& wide, bool& lossy);
+    // Whether the text converts and back unchanged, with no text kept.
+    bool Fits(const std::wstring& wide);
 
 private:
     std::wstring m_back;  // the round trip of the latest text
+    std::string m_narrow;
 };

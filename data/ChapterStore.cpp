@@ -29,8 +29,8 @@ bool CChapterStore::SingleInteger(const CString& sql, const SqlParams& params, l
     return true;
 }
 
-bool CChapterStore::LoadRows(std::vector<ChapterRow>& rows) {
-    rows.clear();
+bool CChapterStore::LoadRows(ChapterRows& rows) {
+    rows.Clear();
     // Rows in row-key order: the order that carries the hierarchy.
     CRecordset found;
     if (!m_database.OpenRecordset(&found, "SELECT * FROM " + Table() + m_database.Dialect().InKeyOrder())) return false;
@@ -43,7 +43,7 @@ bool CChapterStore::LoadRows(std::vector<ChapterRow>& rows) {
         readable = found.IsEOF() || (found.GetText(schema::kCode, text, isNull) && found.GetText(schema::kChapterName, text, isNull));
     }
     // One buffer of each kind for every row: reading 100,000 rows should not
-    // cost an allocation a field.
+    // cost an allocation a field. Names stay UTF-16, as the tree takes them.
     std::wstring wideCode, wideName;
     CAnsiText ansi;
     while (readable && !found.IsEOF()) {
@@ -55,14 +55,14 @@ bool CChapterStore::LoadRows(std::vector<ChapterRow>& rows) {
             break;
         }
         row.code = ansi.Convert(wideCode, codeLossy);
-        row.name = ansi.Convert(wideName, row.nameLossy);
-        rows.push_back(std::move(row));
+        row.nameLossy = !ansi.Fits(wideName);
+        rows.Add(std::move(row), wideName);
         readable = found.MoveNext();
     }
     found.Close();
     // A driver that parses no ORDER BY gives them in its own order.
     auto byKey = [](const ChapterRow& a, const ChapterRow& b) { return a.key < b.key; };
-    if (readable && !std::is_sorted(rows.begin(), rows.end(), byKey)) std::stable_sort(rows.begin(), rows.end(), byKey);
+    if (readable && !std::is_sorted(rows.rows.begin(), rows.rows.end(), byKey)) std::stable_sort(rows.rows.begin(), rows.rows.end(), byKey);
     return readable;
 }
 
@@ -118,7 +118,7 @@ bool CChapterStore::LocateRow(long long key, const CString& code, long long& now
 bool CChapterStore::NextCodedRow(long long key, ChapterRow& row, bool& found) {
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
-    CString sql = m_database.Dialect().Limited(quotedKey + ", sura, suraname FROM " + Table() + " WHERE " + quotedKey +
+    CString sql = m_database.Dialect().Limited(quotedKey + ", sura FROM " + Table() + " WHERE " + quotedKey +
                                                    " > ? AND sura IS NOT NULL ORDER BY " + quotedKey, 1);
     CRecordset rows;
     if (!m_database.OpenRecordset(&rows, sql, {key})) return false;
@@ -126,8 +126,7 @@ bool CChapterStore::NextCodedRow(long long key, ChapterRow& row, bool& found) {
     bool read = true;
     if (found) {
         row.key = rows.GetKey(0);
-        read = rows.GetText(schema::kCode, row.code, row.codeNull) &&
-               rows.GetText(schema::kChapterName, row.name, row.nameNull);
+        read = rows.GetText(schema::kCode, row.code, row.codeNull);
     }
     rows.Close();
     return read;

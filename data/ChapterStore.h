@@ -15,7 +15,7 @@ public:
     explicit CChapterStore(CDeDatabase& database) : m_database(database) {}
 
     // Every row in row-key order, the order that carries the hierarchy.
-    bool LoadRows(std::vector<ChapterRow>& rows);
+    bool LoadRows(ChapterRows& rows);
     // Every code stored (NULLs left out).
     bool CodesInUse(std::vector<CString>& codes);
     // Whether the row `key` is there and still carries `code`.
@@ -25,7 +25,8 @@ public:
     // moves the rows behind it to new keys; the code names the chapter).
     // `found` is false when no row, or more than one, carries the code.
     bool LocateRow(long long key, const CString& code, long long& now, bool& found);
-    // The first row after `key` in the stored order that carries a code.
+    // The first row after `key` in the stored order that carries a code: its
+    // key and code.
     bool NextCodedRow(long long key, ChapterRow& row, bool& found);
     // The name of the row `key` as the tree shows it (in the ANSI code page,
     // NULL as empty); `found` is false when the row is gone.

@@ -53,12 +53,22 @@ bool IsValueFinding(const CString& finding) {
     return false;
 }
 
-// PRAGMA integrity_check checks every page and b-tree first, then the values
-// of each row. Only the first part tells whether the copy is sound.
-DatabaseCopyOutcome CheckStructure(sqlite3* db) {
-    sqlite3_exec(db, "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr);
+// PRAGMA quick_check reads every page and b-tree of the copy (each page's
+// format, the cells, their order, the free list, pages used twice or never)
+// and then the values of each row; only the first part tells whether the
+// copy is sound. It leaves out integrity_check's look-up of every row in
+// each index, which costs a multiple of the copy itself: the pages it would
+// read are checked already. The copy holds every page the library counted.
+DatabaseCopyOutcome CheckStructure(sqlite3* db, int sourcePages) {
+    long long pages = -1;
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &raw, nullptr);
+    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &raw, nullptr) == SQLITE_OK && sqlite3_step(raw) == SQLITE_ROW)
+        pages = sqlite3_column_int64(raw, 0);
+    sqlite3_finalize(raw);
+    if (pages != sourcePages) return Outcome(DatabaseCopyOutcome::Failed, CString("the copy does not hold every page"));
+    sqlite3_exec(db, "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr);
+    raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
     StatementHandle statement(raw);
     if (rc != SQLITE_OK) return FailureOf(db, rc);
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
@@ -71,6 +81,15 @@ DatabaseCopyOutcome CheckStructure(sqlite3* db) {
         return FailureOf(db, rc);
     return Outcome(DatabaseCopyOutcome::Copied, CString());
 }
+
+bool FlushToDisk(const CString& path) {
+    HANDLE file = ::CreateFileW(path.ToUtf16().c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool flushed = ::FlushFileBuffers(file) != FALSE;
+    ::CloseHandle(file);
+    return flushed;
+}
 }  // namespace
 
 DatabaseCopyOutcome CopyDatabaseChecked(const CString& from, const CString& to) {
@@ -81,15 +100,26 @@ DatabaseCopyOutcome CopyDatabaseChecked(const CString& from, const CString& to) 
     if (!OpenDatabase(from, SQLITE_OPEN_READWRITE, source, rc)) return FailureOf(source.get(), rc);
     sqlite3_busy_timeout(source.get(), kSourceBusyTimeoutMs);
     if (!OpenDatabase(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, target, rc)) return FailureOf(target.get(), rc);
+    // The copy is a file of its own that replaces the backup only once it is
+    // checked whole: a journal and a sync at every step would guard nothing.
+    // It reaches the disk once, before the rename (FlushToDisk).
+    sqlite3_exec(target.get(), "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(target.get(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
 
+    int sourcePages = -1;
     {
         std::unique_ptr<sqlite3_backup, BackupFinisher> backup(sqlite3_backup_init(target.get(), "main", source.get(), "main"));
         if (!backup) return FailureOf(target.get(), sqlite3_errcode(target.get()));
         // All pages in one step, under one read transaction of the source; a
         // busy source has already been waited for by its busy handler.
         rc = sqlite3_backup_step(backup.get(), -1);
+        sourcePages = sqlite3_backup_pagecount(backup.get());
     }
     if (rc != SQLITE_DONE)
         return Outcome(IsDamage(rc) ? DatabaseCopyOutcome::SourceDamaged : DatabaseCopyOutcome::Failed, CString(sqlite3_errstr(rc)));
-    return CheckStructure(target.get());
+    DatabaseCopyOutcome checked = CheckStructure(target.get(), sourcePages);
+    target.reset();
+    if (checked.kind == DatabaseCopyOutcome::Copied && !FlushToDisk(to))
+        return Outcome(DatabaseCopyOutcome::Failed, CString("the copy cannot be written to the disk"));
+    return checked;
 }

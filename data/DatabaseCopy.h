@@ -1,7 +1,8 @@
 #pragma once
 // Copies an SQLite database into a new file with SQLite's online backup,
 // which reads one committed state of the source even while another program
-// is writing to it, and then checks the copy's integrity.
+// is writing to it, and then checks the copy's structure (PRAGMA quick_check)
+// and that it holds every page of the library.
 #include "../framework/CString.h"
 
 struct DatabaseCopyOutcome {

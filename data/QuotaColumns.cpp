@@ -15,11 +15,14 @@ bool CQuotaColumns::Locate(const CRecordset& rows, CDeDatabase& database) {
 }
 
 bool CQuotaColumns::ReadComplete(const CRecordset& rows, long long& key, std::wstring_view (&fields)[QuotaRow::FieldCount]) {
-    std::wstring_view keyText;
     bool isNull = false;
-    if (!rows.GetTextView(0, keyText, isNull, m_digits[QuotaRow::FieldCount]) || isNull) return false;
+    // The key read once: an integer as the engines store it, else as text.
+    if (!rows.GetInteger(0, key)) {
+        std::wstring_view keyText;
+        if (!rows.GetTextView(0, keyText, isNull, m_digits[QuotaRow::FieldCount]) || isNull) return false;
+        key = rows.GetKey(0);
+    }
     for (int f = 0; f < QuotaRow::FieldCount; ++f)
         if (!rows.GetTextView(m_columns[f], fields[f], isNull, m_digits[f]) || isNull) return false;
-    key = rows.GetKey(0);
     return true;
 }

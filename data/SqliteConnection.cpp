@@ -4,6 +4,7 @@
 
 #include "../framework/Utf8.h"
 #include "FindFunction.h"
+#include "PageCacheBudget.h"
 #include "SqliteDialect.h"
 #include "SqliteErrorKind.h"
 #include "sqlite3.h"
@@ -100,6 +101,7 @@ bool CSqliteConnection::Validate(const std::wstring& path) {
         NoteError("database disk image is malformed");
         return false;
     }
+    SizePageCache(db, pageCount, pageSize);
     // A rollback journal keeps the whole library in the one file that the backup copies.
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &raw, nullptr) == SQLITE_OK) {

@@ -13,6 +13,8 @@ const CRuntimeClass CDeDialog::classCDeDialog = {"CDeDialog", &CDialog::classCDi
 const MessageRoute<CDeDialog> CDeDialog::s_routes[] = {
     NotifyRoute(TVN_SELCHANGEDA, IDC_CHAPTER_TREE, &CDeDialog::OnTvnSelchangedTree),
     NotifyRoute(TVN_SELCHANGEDW, IDC_CHAPTER_TREE, &CDeDialog::OnTvnSelchangedTree),
+    NotifyRoute(TVN_ITEMEXPANDINGA, IDC_CHAPTER_TREE, &CDeDialog::OnTvnItemexpandingTree),
+    NotifyRoute(TVN_ITEMEXPANDINGW, IDC_CHAPTER_TREE, &CDeDialog::OnTvnItemexpandingTree),
     NotifyRoute(static_cast<UINT>(NM_RCLICK), IDC_CHAPTER_TREE, &CDeDialog::OnNMRclickTree),
     NotifyRoute(LVN_GETDISPINFOA, IDC_QUOTA_LIST, &CDeDialog::OnLvnGetdispinfoList),
     NotifyRoute(LVN_GETDISPINFOW, IDC_QUOTA_LIST, &CDeDialog::OnLvnGetdispinfoList),
@@ -87,7 +89,7 @@ void CDeDialog::DoDataExchange(CDataExchange* dx) {
 
 BOOL CDeDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    std::vector<ChapterRow> rows;
+    ChapterRows rows;
     // A library that cannot be read whole is told, and the window does not
     // open: part of a tree, or none, would pass for the whole library, and an
     // empty one invites a first chapter over chapters that are there.
@@ -205,6 +207,11 @@ void CDeDialog::ShowDatabaseFailure(const CString& reason, int code) {
 }
 
 // Chapter tree
+// The item and action sit where they do in both forms of the notification.
+void CDeDialog::OnTvnItemexpandingTree(NMHDR* header, LRESULT* result) {
+    *result = FALSE;
+    m_chapters.OnItemExpanding(*reinterpret_cast<NMTREEVIEWW*>(header));
+}
 void CDeDialog::OnNMRclickTree(NMHDR*, LRESULT* result) {
     *result = 0;
     POINT cursor = {};

@@ -65,6 +65,7 @@ private:
     void OnFindPrevious();
 
     // Chapter tree
+    void OnTvnItemexpandingTree(NMHDR* header, LRESULT* result);
     void OnNMRclickTree(NMHDR* header, LRESULT* result);
     void OnAddChapter();
     void OnAddSubChapter();

@@ -51,7 +51,7 @@ void CFindBar::Step(int direction) {
     m_text = text;
     m_current = hits[static_cast<size_t>(step.index)];
     m_hasCurrent = true;
-    HTREEITEM chapter = m_current.stop >= 0 ? stops[static_cast<size_t>(m_current.stop)].entry->item : nullptr;
+    HTREEITEM chapter = m_current.stop >= 0 ? m_chapters.ItemFor(*stops[static_cast<size_t>(m_current.stop)].entry) : nullptr;
     Show(m_current, chapter);
 
     CString status;

@@ -54,7 +54,7 @@ bool CLibraryRefresh::Reload() {
     std::unique_ptr<CReadTransaction> reading(new CReadTransaction(m_database));
     if (!reading->IsActive()) return false;
     long long marker = 0;
-    std::vector<ChapterRow> rows;
+    ChapterRows rows;
     if (!CLibraryChangeMarker(m_database).Read(marker) || !CChapterStore(m_database).LoadRows(rows)) return false;
     const ChapterEntry* shown = m_chapters.EntryOf(m_chapters.Selected());
     bool hadChapter = shown != nullptr;
@@ -68,7 +68,7 @@ bool CLibraryRefresh::Reload() {
     ChapterRef chapter;
     if (selected) chapter = m_chapters.RefOf(*selected);
     bool hasSubChapters = selected && m_chapters.HasChildren(selected->item);
-    CQuotaRows quotaRows;
+    CQuotaRows quotaRows = m_quotas.TakeSpareRows();
     bool read = m_quotaCommands.ReadChapter(selected ? &chapter : nullptr, hasSubChapters, quotaRows);
     reading.reset();  // a read only: nothing to keep
 

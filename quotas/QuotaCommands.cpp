@@ -25,7 +25,7 @@ long long AsNumber(const CString& digits) { return _atoi64(digits); }
 void CQuotaCommands::ShowFailure() { m_messages.ShowDatabaseFailure(m_database.LastError(), m_database.LastErrorCode()); }
 
 void CQuotaCommands::ShowChapter(const ChapterRef* chapter, bool hasSubChapters) {
-    CQuotaRows rows;
+    CQuotaRows rows = m_view.TakeSpareRows();
     // A read that fails midway is told, and shows nothing rather than part
     // of the chapter as if it were all of it.
     bool read = ReadChapter(chapter, hasSubChapters, rows);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "../rules/UnitCatalogue.h"
 #include "QuotaListPlace.h"
@@ -52,7 +53,10 @@ void CQuotaView::Show(CQuotaRows rows) {
 
 bool CQuotaView::ShowKeepingPlace(CQuotaRows rows) {
     m_order.Sort(rows);
-    if (ShowsAlready(rows)) return false;
+    if (ShowsAlready(rows)) {
+        m_spare = std::move(rows);
+        return false;
+    }
     m_list.SetRedraw(FALSE);
     CQuotaListPlace place = CQuotaListPlace::Capture(m_list, m_rows);
     Refill(std::move(rows));
@@ -61,8 +65,15 @@ bool CQuotaView::ShowKeepingPlace(CQuotaRows rows) {
     return true;
 }
 
+CQuotaRows CQuotaView::TakeSpareRows() {
+    CQuotaRows spare = std::move(m_spare);
+    spare.Clear();
+    return spare;
+}
+
 void CQuotaView::Refill(CQuotaRows rows) {
-    m_rows = std::move(rows);
+    std::swap(m_rows, rows);
+    m_spare = std::move(rows);
     m_list.DeleteAllItems();  // also forgets the selection
     m_list.SendMessage(LVM_SETITEMCOUNT, m_rows.size(), LVSICF_NOSCROLL);
 }

@@ -26,6 +26,10 @@ public:
     // those it shows already.
     bool ShowKeepingPlace(CQuotaRows rows);
     void Clear() { Show(CQuotaRows()); }
+    // Empty rows holding the room of those shown before: a chapter read
+    // into them and shown costs no allocation once the list has shown one
+    // of its size.
+    CQuotaRows TakeSpareRows();
 
     // The row of the key, -1 when the list holds none.
     int IndexOfKey(long long key) const;
@@ -95,6 +99,7 @@ private:
 
     CDeListCtrl& m_list;
     CQuotaRows m_rows;
+    CQuotaRows m_spare;  // the rows shown before the last refill
     CQuotaOrder m_order;
     std::string m_ansiCell;  // the one cell the ANSI notification asked for
 };

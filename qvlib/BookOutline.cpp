@@ -6,31 +6,34 @@
 #include "../rules/ChapterOutline.h"
 
 namespace {
-std::vector<ChapterRow> RowsAsTheTreeReadsThem(const TableData& chapters) {
+ChapterRows RowsAsTheTreeReadsThem(const TableData& chapters) {
     int codeColumn = chapters.ColumnIndex(L"sura"), nameColumn = chapters.ColumnIndex(L"suraname");
-    std::vector<ChapterRow> rows(chapters.rows.size());
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const CellValue& code = chapters.rows[r][static_cast<size_t>(codeColumn)];
-        const CellValue& name = chapters.rows[r][static_cast<size_t>(nameColumn)];
-        rows[r].codeNull = code.IsNull();
-        rows[r].nameNull = name.IsNull();
-        std::wstring codeText = CellText(code), nameText = CellText(name);
-        rows[r].code = CString::FromUtf16(codeText.c_str(), static_cast<int>(codeText.size()));
-        rows[r].name = CString::FromUtf16(nameText.c_str(), static_cast<int>(nameText.size()), rows[r].nameLossy);
+    ChapterRows rows;
+    rows.rows.reserve(chapters.rows.size());
+    for (const std::vector<CellValue>& stored : chapters.rows) {
+        const CellValue& code = stored[static_cast<size_t>(codeColumn)];
+        const CellValue& name = stored[static_cast<size_t>(nameColumn)];
+        ChapterRow row;
+        row.codeNull = code.IsNull();
+        row.nameNull = name.IsNull();
+        std::wstring codeText = CellText(code);
+        row.code = CString::FromUtf16(codeText.c_str(), static_cast<int>(codeText.size()));
+        rows.Add(std::move(row), name.IsNull() ? std::wstring() : CellText(name));
     }
     return rows;
 }
 }  // namespace
 
 CBookOutline::CBookOutline(const LibraryContents& contents) {
-    std::vector<ChapterRow> rows = RowsAsTheTreeReadsThem(contents.chapters);
-    std::vector<OutlineEntry> placed = PlaceChapterRows(rows);
-    // The tree's insertion order holds every sibling group sorted: taken in
-    // that order, each parent's children come out in the order shown.
+    ChapterRows rows = RowsAsTheTreeReadsThem(contents.chapters);
+    std::vector<OutlineEntry> placed = PlaceChapterRows(rows.rows);
+    // Each parent's children in the order the tree shows them.
+    OutlineChildren grouped = GroupChildren(placed);
     std::vector<std::vector<int>> children(placed.size() + 1);
-    for (int entry : InsertionOrder(placed, rows)) {
-        int parent = placed[static_cast<size_t>(entry)].parent;
-        children[parent < 0 ? placed.size() : static_cast<size_t>(parent)].push_back(entry);
+    for (size_t slot = 0; slot < children.size(); ++slot) {
+        const int at = static_cast<int>(slot);
+        SortSiblings(grouped.Begin(at), grouped.End(at), placed, rows);
+        children[slot].assign(grouped.Begin(at), grouped.End(at));
     }
     std::vector<int> bookIndex(placed.size(), -1);
     struct Pending { int entry; int parent; int depth; };

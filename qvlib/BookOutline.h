@@ -1,6 +1,6 @@
 #pragma once
 // A library's chapters as the window's tree shows them, read depth first:
-// each [index] row placed by the tree's own rule (chapters/ChapterOutline),
+// each [index] row placed by the tree's own rule (rules/ChapterOutline),
 // every sibling group in the natural order of the names; the quota items of
 // each chapter in stored order, wherever they were stored.
 #include <vector>

@@ -14,11 +14,23 @@ struct OutlineEntry {
     int parent;  // index of the entry it stands under; -1 for the top level
 };
 
-// The name a row shows: NULL reads as the empty name.
-const CString& ShownName(const ChapterRow& row);
 // The rows that carry a code, in stored order.
 std::vector<OutlineEntry> PlaceChapterRows(const std::vector<ChapterRow>& rows);
-// Entry indices in the order the tree takes them: breadth first, every
-// sibling group sorted by the names of `rows` (the rows placed), so each
-// item can go last under a parent that is already there.
-std::vector<int> InsertionOrder(const std::vector<OutlineEntry>& entries, const std::vector<ChapterRow>& rows);
+
+// The children of every entry side by side in one array, in stored order:
+// those of entry p at [first[p], first[p + 1]), the top level's in the slot
+// TopLevel() = the number of entries.
+struct OutlineChildren {
+    std::vector<int> first;
+    std::vector<int> children;
+
+    int TopLevel() const { return static_cast<int>(first.size()) - 2; }
+    int Count(int slot) const { return first[static_cast<size_t>(slot) + 1] - first[static_cast<size_t>(slot)]; }
+    int* Begin(int slot) { return children.data() + first[static_cast<size_t>(slot)]; }
+    int* End(int slot) { return children.data() + first[static_cast<size_t>(slot) + 1]; }
+};
+OutlineChildren GroupChildren(const std::vector<OutlineEntry>& entries);
+
+// Puts one sibling group in the natural order of its names, equal names in
+// stored order.
+void SortSiblings(int* begin, int* end, const std::vector<OutlineEntry>& entries, const ChapterRows& rows);

@@ -13,7 +13,7 @@ cmake --build "$tree"
 source "$top/scripts/wine-session.sh"
 benches=(chapters/qv_bench_chapter_open chapters/qv_bench_chapter_insert quotas/bench_quota_refill quotas/bench_find_quota
          quotas/bench_find_next
-         files/qv_bench_backup)
+         files/qv_bench_backup files/qv_bench_memory)
 [ $# -gt 0 ] && benches=("$@")
 for bench in "${benches[@]}"; do
   echo "== $bench"

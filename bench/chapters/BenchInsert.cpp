@@ -16,9 +16,9 @@
 namespace {
 // The row key of the row carrying `code`; -1 when there is none.
 long long KeyOfCode(CChapterStore& store, const char* code) {
-    std::vector<ChapterRow> rows;
+    ChapterRows rows;
     if (!store.LoadRows(rows)) return -1;
-    for (const ChapterRow& row : rows)
+    for (const ChapterRow& row : rows.rows)
         if (!row.codeNull && row.code == code) return row.key;
     return -1;
 }

@@ -1,6 +1,7 @@
-// The checked backup and the opening check on the large library of the
-// chapter benchmarks (20,000 rows), each as a ratio against a floor measured
-// in the same run: a plain byte copy of the file, and reading its first page.
+// The checked backup and the opening check on libraries of 20,000 chapter
+// rows with 200,000 quota items and of 100,000 with 1,000,000, each as a
+// ratio against a floor measured in the same run: a plain byte copy of the
+// file, and reading its first page.
 #include <windows.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "../../data/LibraryCheck.h"
 #include "../../entry/LibraryBackup.h"
 #include "../chapters/BenchLibrary.h"
+#include "BenchItems.h"
 #include "BenchTiming.h"
 
 namespace {
@@ -27,12 +29,12 @@ double MedianMs(Work work) {
 }
 }  // namespace
 
-int main() {
-    std::string folder = MakeBenchFolder();
-    if (folder.empty() || !WriteBenchLibrary(folder, "bench")) return 1;
+bool MeasureSize(const std::string& folder, int chapters, int items) {
     CString dir(folder.c_str());
-    CString path = dir + "\\定额库\\bench.mdb";
-    CString name("bench");
+    std::string base = "bench" + std::to_string(chapters);
+    CString name(base.c_str());
+    CString path = dir + "\\定额库\\" + name + ".mdb";
+    if (!WriteBenchLibrary(folder, base, chapters) || !AddQuotaItems(path, items)) return false;
     ::CreateDirectoryA(dir + "\\备份定额库", nullptr);
 
     double floorCopy = MedianMs([&] { ::CopyFileA(path, dir + "\\备份定额库\\floor.mdb", FALSE); });
@@ -49,11 +51,19 @@ int main() {
     });
     bool usable = true;
     double check = MedianMs([&] { usable = usable && CheckLibraryFile(path).kind == LibraryVerdict::Usable; });
-    if (!usable) return 1;
+    if (!usable) return false;
 
-    std::printf("backup of %d rows: %.1f ms, floor (byte copy) %.1f ms, ratio %.1f\n", kBenchRows, backup, floorCopy,
-                backup / floorCopy);
-    std::printf("opening check: %.2f ms, floor (read the first page) %.2f ms, ratio %.1f\n", check, floorRead,
-                check / floorRead);
+    std::printf("backup of %d chapter rows and %d items: %.1f ms, floor (byte copy) %.1f ms, ratio %.2f\n",
+                chapters * kBenchRowsPerChapter, items, backup, floorCopy, backup / floorCopy);
+    std::printf("  opening check: %.2f ms, floor (read the first page) %.2f ms, ratio %.1f\n", check, floorRead, check / floorRead);
+    ::DeleteFileA(path);
+    return true;
+}
+
+int main() {
+    std::string folder = MakeBenchFolder();
+    if (folder.empty()) return 1;
+    // 20,000 rows and 200,000 items (target: at most 3 x the copy); 100,000 and 1,000,000 (target: at most 1 s).
+    if (!MeasureSize(folder, 400, 200000) || !MeasureSize(folder, 2000, 1000000)) return 1;
     return 0;
 }

@@ -1,9 +1,10 @@
-// Selecting a chapter of 10,000 and of 50,000 quota items: the time the
-// quota library window takes to refill its (virtual) list, against the
-// list's query alone (reading every row's four texts) measured
-// in the same run; the 50,000 figure also against the 10,000 one. Beside
-// them, the old way's floor: a plain program that fills a list view with
-// every item, redraw off.
+// Selecting a chapter of 10,000, 50,000 and 200,000 quota items: the time the
+// quota library window takes to refill its (virtual) list, against a floor
+// measured in the same run that includes Wine's list view (the same query
+// into row containers kept across refills, then LVM_SETITEMCOUNT on a
+// virtual list), with the growth per doubling between the sizes. Beside it,
+// the query alone, and up to 50,000 items the old way's floor: a plain
+// program that fills a list view with every item, redraw off.
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "BenchLibrary.h"
 #include "QueryFloor.h"
 #include "RefillFloor.h"
+#include "VirtualListFloor.h"
 
 namespace {
 const int kRounds = 9;
@@ -57,37 +59,47 @@ ModuleTimes MeasureModuleRefill(const CreatExport& module, const bench::BenchLib
     return times;
 }
 
-// Measures one library size; prints its figures; the module's median, -1 on failure.
-double MeasureSize(const CreatExport& module, int items) {
+struct SizeResult {
+    int items;
+    double module, floor;
+};
+
+// Measures one library size and prints its figures; false on failure.
+bool MeasureSize(const CreatExport& module, int items, SizeResult& result) {
     bench::BenchLibrary library = bench::MakeLibrary(items, kOtherItems, false);
-    int queryRows = 0, listRows = 0;
+    const bool oldWayToo = items <= 50000;  // seconds a round beyond
+    int queryRows = 0, listRows = 0, virtualRows = 0;
     std::string failure;
     // The floors before and after the module, so that a drift of the machine shows.
+    std::vector<double> floor = bench::MeasureVirtualListRefill(library.Path(), "1.0.0", kRounds, virtualRows);
     std::vector<double> query = bench::MeasureQueryFloor(library.Path(), "1.0.0", kRounds, queryRows);
-    std::vector<double> listFill = bench::MeasureFloorRefill(library.Path(), "1.0.0", kRounds, listRows);
+    std::vector<double> listFill;
+    if (oldWayToo) listFill = bench::MeasureFloorRefill(library.Path(), "1.0.0", kRounds, listRows);
     ModuleTimes times = MeasureModuleRefill(module, library, failure);
+    std::vector<double> floorAfter = bench::MeasureVirtualListRefill(library.Path(), "1.0.0", kRounds, virtualRows);
     std::vector<double> queryAfter = bench::MeasureQueryFloor(library.Path(), "1.0.0", kRounds, queryRows);
-    std::vector<double> listAfter = bench::MeasureFloorRefill(library.Path(), "1.0.0", kRounds, listRows);
     bench::RemoveLibrary(library);
     if (!failure.empty()) {
         fprintf(stderr, "bench: %s\n", failure.c_str());
-        return -1;
+        return false;
     }
-    double queryBefore = Median(query), listBefore = Median(listFill);
+    double floorBefore = Median(floor);
+    floor.insert(floor.end(), floorAfter.begin(), floorAfter.end());
     query.insert(query.end(), queryAfter.begin(), queryAfter.end());
-    listFill.insert(listFill.end(), listAfter.begin(), listAfter.end());
-    double floorMs = Median(query), moduleMs = Median(times.refill);
-    printf("quota list refill, %d items (rows: module %d, query %d, list fill %d), %d rounds, medians\n", items,
-           times.rowsShown, queryRows, listRows, kRounds);
-    printf("  floor  (the query alone, four texts a row): %8.2f ms (before %.2f, after %.2f)\n", floorMs, queryBefore,
-           Median(queryAfter));
-    printf("  module (tree selection -> refilled list):   %8.2f ms (best %.2f; then painting the rows in view %.2f)\n",
+    double floorMs = Median(floor), moduleMs = Median(times.refill);
+    printf("quota list refill, %d items (rows: module %d, floor %d, query %d), %d rounds, medians\n", items, times.rowsShown,
+           virtualRows, queryRows, kRounds);
+    printf("  floor  (query into kept rows, virtual list's count): %8.2f ms (before %.2f, after %.2f)\n", floorMs, floorBefore,
+           Median(floorAfter));
+    printf("  module (tree selection -> refilled list):            %8.2f ms (best %.2f; then painting the rows in view %.2f)\n",
            moduleMs, *std::min_element(times.refill.begin(), times.refill.end()), Median(times.paint));
-    printf("  ratio module / floor: %.2f (target at most 1.3 at 10,000)\n", moduleMs / floorMs);
-    printf("  old way's floor (a list view filled with every item, redraw off): %8.2f ms (before %.2f, after %.2f);"
-           " module / it: %.2f\n",
-           Median(listFill), listBefore, Median(listAfter), moduleMs / Median(listFill));
-    return moduleMs;
+    printf("  ratio module / floor: %.2f (target <= 1.3)\n", moduleMs / floorMs);
+    printf("  the query alone (default page cache, four texts a row): %8.2f ms\n", Median(query));
+    if (oldWayToo)
+        printf("  old way's floor (a list view filled with every item, redraw off): %8.2f ms; module / it: %.2f\n",
+               Median(listFill), moduleMs / Median(listFill));
+    result = SizeResult{items, moduleMs, floorMs};
+    return true;
 }
 }  // namespace
 
@@ -97,10 +109,16 @@ int main() {
         fprintf(stderr, "Quarnvale.dll or its Creat export not found\n");
         return 1;
     }
-    double small = MeasureSize(module, 10000);
-    double large = small < 0 ? -1 : MeasureSize(module, 50000);
-    if (large < 0) return 1;
-    printf("50,000 items against 10,000 (module medians): %.2f ms / %.2f ms = %.2f (target at most 6)\n", large, small,
-           large / small);
+    std::vector<SizeResult> results;
+    for (int items : {10000, 50000, 200000}) {
+        SizeResult result = {};
+        if (!MeasureSize(module, items, result)) return 1;
+        results.push_back(result);
+    }
+    for (size_t i = 1; i < results.size(); ++i) {
+        const SizeResult &a = results[i - 1], &b = results[i];
+        printf("growth per doubling %d -> %d items: module %.2f, floor %.2f (target <= 2.2)\n", a.items, b.items,
+               GrowthPerDoubling(a.items, a.module, b.items, b.module), GrowthPerDoubling(a.items, a.floor, b.items, b.floor));
+    }
     return 0;
 }

@@ -349,7 +349,7 @@ TEST(ChangesByOthers, AnItemAddedInAnotherWindowAppearsInTheList) {
     bool inTime = false;
     try {
         for (host_window::HostWindow* window : {&shown, &adding})
-            window->Robot().SelectTreeItem(window->Tree(), window->ItemAt({0}));
+            window->Robot().SelectTreeItemAt(window->Tree(), {"第一章"});
         robot::RemoteRobot& remote = adding.Robot();
         remote.Click(adding.Window(), host_window::kAddQuota);
         HWND editor = remote.WaitWindow("定额编辑");
@@ -376,4 +376,57 @@ TEST(ChangesByOthers, AnItemAddedInAnotherWindowAppearsInTheList) {
     EXPECT_TRUE(inTime);
     EXPECT_STREQ(appeared, "乙加的");
     EXPECT_EQ(StoredOutline(library), "1-1|土方|m3|2|1.0.0\n1-2|乙加的|m|1|1.0.0\n");
+}
+
+// A command can reach the window while another program's window is the
+// active one (a host or a tool that sends it). Its name dialog is still the
+// window's own: the window is disabled while it is open, so another
+// program's change is not read under the command, which holds the tree's
+// items until the name is confirmed; the new section goes where the user
+// chose it and the change shows afterwards.
+TEST(ChangesByOthers, TheNameDialogOfAWindowThatWasNotActiveHoldsOffTheReload) {
+    Library library({{"1.0.0", "第一章"}, {"1.1.0", "第一节"}, {"2.0.0", "第二章"}, {"2.1.0", "第二章第一节"}});
+    host_window::RunningHost a(library), b(library);
+    host_window::HostWindow& window = a.Window();
+    robot::RemoteRobot& remote = window.Robot();
+    HWND owner = nullptr;
+    bool enabledWhileOpen = true, shownWhileOpen = true, shownAfter = false;
+    std::string failure;
+    try {
+        remote.SelectTreeItemAt(window.Tree(), {"第一章"});
+        remote.WaitUntil([&] {
+            ::SetForegroundWindow(b.Window().Window());
+            return ::GetForegroundWindow() == b.Window().Window();
+        }, "the other window active");
+        remote.Command(window.Window(), host_window::kAddSubChapter);
+        HWND dialog = remote.WaitWindow("编辑章节");
+        owner = ::GetWindow(dialog, GW_OWNER);
+        enabledWhileOpen = ::IsWindowEnabled(window.Window()) != FALSE;
+        library.Exec("INSERT INTO [index](sura, suraname) VALUES('3.0.0', '他加的章')");
+        // The user turns to the window behind the dialog.
+        ::SetForegroundWindow(window.Window());
+        shownWhileOpen = remote.FindTreeItem(window.Tree(), {"他加的章"}) != nullptr;
+        try {
+            remote.WaitUntil([&] { return remote.FindTreeItem(window.Tree(), {"他加的章"}) != nullptr; }, "a reload", kShownWithinMs);
+        } catch (const robot::RobotTimeout&) {
+            shownWhileOpen = false;
+        }
+        window.ConfirmName(dialog, "新节");
+        remote.WaitUntil([&] { return remote.FindTreeItem(window.Tree(), {"第一章", "新节"}) != nullptr || remote.OpenMessageBox(); },
+                         "the new section", host_window::kCommandWaitMs);
+        ::SetForegroundWindow(window.Window());
+        remote.WaitUntil([&] { return remote.FindTreeItem(window.Tree(), {"他加的章"}) != nullptr; }, "the other's chapter", kShownWithinMs);
+        shownAfter = true;
+        a.Close();
+        b.Close();
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(owner, window.Window());
+    EXPECT_FALSE(enabledWhileOpen);
+    EXPECT_FALSE(shownWhileOpen);
+    EXPECT_TRUE(shownAfter);
+    EXPECT_EQ(library.ChapterCodes(), (std::vector<std::string>{"1.0.0", "1.1.0", "1.2.0", "2.0.0", "2.1.0", "3.0.0"}));
+    EXPECT_EQ(library.Count("SELECT count(*) FROM [index] WHERE sura = '1.2.0' AND suraname = '新节'"), 1);
 }

@@ -29,9 +29,9 @@ TEST(Crash, HostKilledDuringOrderedInsertionLeavesOldOrNewRows) {
                run.journalLeft ? " (a hot journal was left; a new window opened on it)" : "");
         EXPECT_TRUE(run.outcome == Outcome::OldRows || run.outcome == Outcome::NewRows)
             << "killed " << delay << " ms after confirming: " << crash::OutcomeName(run.outcome) << ": " << run.detail;
-        // The window opened on a file the kill left with a journal shows every row the file then holds.
+        // The window opened on a file the kill left with a journal shows the rows the file then holds.
         if (run.journalLeft) {
-            EXPECT_EQ(run.reopenedItems, static_cast<int>(run.chapterRows)) << "killed " << delay << " ms after confirming";
+            EXPECT_EQ(run.reopenedItems, run.fileItems) << "killed " << delay << " ms after confirming";
         }
     }
 }

@@ -49,7 +49,7 @@ TEST(HostProgram, OnAMissingLibraryShowsItsMessageAndEndsFalse) {
 TEST(TwoHosts, ChaptersAddedInTurnBothStoredWithDistinctCodesAndBackedUp) {
     Library library({{"1.0.0", "第1章"}, {"1.1.0", "第1.1节"}, {"2.0.0", "第2章"}});
     RunningHost first(library), second(library);
-    first.Window().AddChapter(first.Window().ItemAt({0}), host_window::kAddChapter, "甲加的章");
+    first.Window().AddChapter({"第1章"}, host_window::kAddChapter, "甲加的章");
     // The user turns to the second window, which shows the first one's chapter
     // (it reads others' changes again while it is active).
     HostWindow& other = second.Window();
@@ -57,7 +57,7 @@ TEST(TwoHosts, ChaptersAddedInTurnBothStoredWithDistinctCodesAndBackedUp) {
         ::SetForegroundWindow(other.Window());
         return LastTopLevelLabel(second) == "甲加的章";
     }, "the second window showing the first one's chapter");
-    other.AddChapter(other.ItemAt({1}), host_window::kAddChapter, "乙加的章");
+    other.AddChapter({"第2章"}, host_window::kAddChapter, "乙加的章");
     EXPECT_EQ(LastTopLevelLabel(first), "甲加的章");
     EXPECT_EQ(LastTopLevelLabel(second), "乙加的章");
 

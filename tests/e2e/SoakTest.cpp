@@ -77,9 +77,7 @@ private:
 
     void PickChapter() {
         ++m_steps;
-        const std::vector<CString>& labels = kChapters[m_random() % kChapters.size()];
-        HTREEITEM item = m_remote.FindTreeItem(m_window.Tree(), labels);
-        if (item) m_remote.SelectTreeItem(m_window.Tree(), item);
+        m_remote.SelectTreeItemAt(m_window.Tree(), kChapters[m_random() % kChapters.size()]);
     }
 
     // A unique number, or one of a few every user tries.
@@ -195,8 +193,11 @@ private:
         std::string number;
         if (!SelectSomeRow(number)) return;
         m_remote.Click(m_window.Window(), host_window::kDeleteQuota);
-        HWND question = m_remote.WaitMessageBox(host_window::kCommandWaitMs);
-        (void)question;
+        // Another user may delete the row first: the window, showing that,
+        // loses the selection with the row, and the delete asks nothing.
+        m_remote.WaitUntil([&] { return m_remote.OpenMessageBox() || RowOf(number) < 0; }, "the question or the row gone",
+                           host_window::kCommandWaitMs);
+        if (!m_remote.OpenMessageBox()) return;
         m_remote.Answer(IDOK);  // 确认删除该定额
         if (!StoredOrTold(nullptr, [&] { return RowOf(number) < 0; })) return;
         CountStored();
@@ -209,10 +210,7 @@ private:
         // Always under the one section 第3章/第1节: the other chapters stay
         // open to items, this one turns from taking items to refusing them.
         const std::vector<CString>& labels = kChapters.back();
-        HTREEITEM item = m_remote.FindTreeItem(m_window.Tree(), labels);
-        if (!item) return;
-        unsigned before = m_window.TreeCount();
-        m_remote.SelectTreeItem(m_window.Tree(), item);
+        m_remote.SelectTreeItemAt(m_window.Tree(), labels);
         m_remote.Command(m_window.Window(), host_window::kAddSubChapter);
         HWND dialog = nullptr;
         m_remote.WaitUntil([&] { return m_remote.OpenMessageBox() || (dialog = FindDialog("编辑章节")) != nullptr; },
@@ -221,8 +219,12 @@ private:
             StoredOrTold(nullptr, [] { return false; });  // e.g. the section holds items
             return;
         }
-        m_window.ConfirmName(dialog, ("节" + std::to_string(m_id) + "-" + std::to_string(m_steps)).c_str());
-        if (StoredOrTold(dialog, [&] { return m_window.TreeCount() > before; }, "编辑章节")) CountStored();
+        std::string name = "节" + std::to_string(m_id) + "-" + std::to_string(m_steps);
+        m_window.ConfirmName(dialog, name.c_str());
+        // By its name under the item: a reload of others' changes may take items the tree had opened away meanwhile.
+        std::vector<CString> path = labels;
+        path.push_back(name.c_str());
+        if (StoredOrTold(dialog, [&] { return m_remote.FindTreeItem(m_window.Tree(), path) != nullptr; }, "编辑章节")) CountStored();
     }
 
     int m_id;

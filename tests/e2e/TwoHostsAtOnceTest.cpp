@@ -100,13 +100,13 @@ TEST(TwoHostsAtOnce, ChaptersConfirmedTogetherGetDistinctCodesAndAreAllStored) {
     struct Case {
         const char* what;
         int command;
-        int (*position)(int round);  // of the top-level item the command is on
+        int (*chapter)(int round);  // the number of the chapter the command is on
         std::vector<std::string> newCodes;
     };
     const Case cases[] = {
-        {"chapters", host_window::kAddChapter, [](int) { return 3; },
+        {"chapters", host_window::kAddChapter, [](int) { return 4; },
          {"5.0.0", "6.0.0", "7.0.0", "8.0.0", "9.0.0", "10.0.0", "11.0.0", "12.0.0"}},
-        {"first sections", host_window::kAddSubChapter, [](int round) { return kRounds - 1 - round; },
+        {"first sections", host_window::kAddSubChapter, [](int round) { return kRounds - round; },
          {"1.1.0", "1.2.0", "2.1.0", "2.2.0", "3.1.0", "3.2.0", "4.1.0", "4.2.0"}},
     };
     static_assert(kRounds == 4, "the cases name the codes of four rounds, one chapter a round");
@@ -120,11 +120,12 @@ TEST(TwoHostsAtOnce, ChaptersConfirmedTogetherGetDistinctCodesAndAreAllStored) {
         try {
             for (int round = 0; round < kRounds; ++round) {
                 HWND dialogs[2];
-                unsigned before[2];
+                std::vector<CString> shownAt[2];
+                const std::vector<CString> chapter = {("第" + std::to_string(c.chapter(round)) + "章").c_str()};
                 for (int i = 0; i < 2; ++i) {
-                    before[i] = windows[i]->TreeCount();
-                    dialogs[i] = windows[i]->OpenChapterNameDialog(windows[i]->ItemAt({c.position(round)}), c.command);
+                    dialogs[i] = windows[i]->OpenChapterNameDialog(chapter, c.command);
                     added.push_back(Round(i ? "乙加" : "甲加", round));
+                    shownAt[i] = HostWindow::NewItemLabels(chapter, c.command, added.back().c_str());
                     windows[i]->Robot().SetItemText(dialogs[i], host_window::kNameEdit, added.back().c_str());
                 }
                 HWND mains[2] = {windows[0]->Window(), windows[1]->Window()};
@@ -133,7 +134,12 @@ TEST(TwoHostsAtOnce, ChaptersConfirmedTogetherGetDistinctCodesAndAreAllStored) {
                 windows[1]->Robot().Click(dialogs[1], IDOK);
                 gate.OpenWhenBothWait(dialogs, mains);
                 for (int i = 0; i < 2; ++i) {
-                    Outcome outcome = AwaitOutcome(*windows[i], dialogs[i], [&] { return windows[i]->TreeCount() > before[i]; });
+                    // By its name where it goes: a reload of the other's change may take
+                    // the sections of a chapter that is not open out of the tree meanwhile.
+                    robot::RemoteRobot& remote = windows[i]->Robot();
+                    Outcome outcome = AwaitOutcome(*windows[i], dialogs[i], [&] {
+                        return remote.FindTreeItem(windows[i]->Tree(), shownAt[i]) != nullptr;
+                    });
                     if (outcome.told) throw robot::RobotTimeout(std::string("the add was told: ") + outcome.message.GetString());
                 }
             }
@@ -177,7 +183,7 @@ TEST(TwoHostsAtOnce, OneQuotaNumberConfirmedTogetherIsStoredOnceAndTheOtherIsTol
     std::vector<std::string> failures;
     int stored[2] = {0, 0};
     try {
-        for (HostWindow* window : windows) window->Robot().SelectTreeItem(window->Tree(), window->ItemAt({0}));
+        for (HostWindow* window : windows) window->Robot().SelectTreeItemAt(window->Tree(), {"第1章"});
         for (int round = 0; round < kRounds; ++round) {
             std::string number = Round("9-", round);
             HWND dialogs[2];
@@ -254,15 +260,15 @@ TEST(TwoHostsAtOnce, AChapterIsNotDeletedUnderASectionTheOtherWindowJustAdded) {
     std::string failure;
     try {
         HostWindow& window = a.Window();
-        window.Robot().SelectTreeItem(window.Tree(), window.ItemAt({1}));
+        window.Robot().SelectTreeItemAt(window.Tree(), {"第2章"});
         window.Robot().Command(window.Window(), host_window::kDeleteChapter);
         window.Robot().WaitMessageBox();  // 确定删除该章节吗？
-        b.Window().AddChapter(b.Window().ItemAt({1}), host_window::kAddSubChapter, "乙加的节");
+        b.Window().AddChapter({"第2章"}, host_window::kAddSubChapter, "乙加的节");
         shownByA = window.TreeCount();  // nothing read while A's question is open
         window.Robot().Answer(IDOK);
         told = window.Robot().Answer();
         ::SetForegroundWindow(window.Window());
-        window.Robot().WaitUntil([&] { return window.TreeCount() == 3; }, "the section in window A");
+        window.Robot().WaitUntil([&] { return window.TreeCountAll() == 3; }, "the section in window A");
         a.Close();
         b.Close();
     } catch (const std::exception& error) {

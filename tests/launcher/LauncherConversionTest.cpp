@@ -72,7 +72,7 @@ TEST_F(LauncherConversion, IsOfferedShowsItsProgressOpensTheNewLibraryAndKeepsTh
         EXPECT_NE(-1, offer.text.Find(access)) << offer.text.GetString();
         WaitForProgress(robot);
         HWND quota = program.QuotaWindow(kConversionWaitMs);
-        EXPECT_EQ(static_cast<unsigned>(kChapterRows), robot.TreeCount(::GetDlgItem(quota, kQuotaTree)));
+        EXPECT_EQ(static_cast<unsigned>(kChapterRows), robot.TreeCountAll(::GetDlgItem(quota, kQuotaTree)));
         robot.Close(quota);
         ASSERT_TRUE(program.WaitExit());
         EXPECT_EQ(0u, program.ExitCode());
@@ -139,7 +139,7 @@ TEST_F(LauncherConversion, OpenReadsTheAccessLibraryWhereItLiesReadOnlyAndKeepsI
         EXPECT_NE(-1, offer.text.Find("打开")) << offer.text.GetString();
         EXPECT_NE(-1, offer.text.Find("转换为新格式")) << offer.text.GetString();
         HWND quota = program.QuotaWindow(kConversionWaitMs);
-        EXPECT_EQ(static_cast<unsigned>(kChapterRows), robot.TreeCount(::GetDlgItem(quota, kQuotaTree)));
+        EXPECT_EQ(static_cast<unsigned>(kChapterRows), robot.TreeCountAll(::GetDlgItem(quota, kQuotaTree)));
         EXPECT_NE(-1, robot.ItemText(quota, kReadOnlyLabel).Find("只读"));
         robot.Close(quota);
         ASSERT_TRUE(program.WaitExit());

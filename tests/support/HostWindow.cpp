@@ -18,8 +18,8 @@ HTREEITEM HostWindow::ItemAt(const std::vector<int>& positions) const {
     return item;
 }
 
-HWND HostWindow::OpenChapterNameDialog(HTREEITEM item, int command) const {
-    m_robot.SelectTreeItem(Tree(), item);
+HWND HostWindow::OpenChapterNameDialog(const std::vector<CString>& labels, int command) const {
+    m_robot.SelectTreeItemAt(Tree(), labels);
     m_robot.Command(m_window, command);
     return m_robot.WaitWindow("编辑章节");
 }
@@ -29,12 +29,20 @@ void HostWindow::ConfirmName(HWND dialog, const char* name) const {
     m_robot.Click(dialog, IDOK);
 }
 
-void HostWindow::AddChapter(HTREEITEM item, int command, const char* name) const {
-    unsigned before = TreeCount();
-    HWND dialog = OpenChapterNameDialog(item, command);
+std::vector<CString> HostWindow::NewItemLabels(std::vector<CString> labels, int command, const char* name) {
+    if (command != kAddSubChapter && !labels.empty()) labels.pop_back();
+    labels.push_back(name);
+    return labels;
+}
+
+// By its name, not by the tree's item count: a reload of others' changes
+// inserts the sections of closed chapters only when they open.
+void HostWindow::AddChapter(const std::vector<CString>& labels, int command, const char* name) const {
+    HWND dialog = OpenChapterNameDialog(labels, command);
     ConfirmName(dialog, name);
     m_robot.WaitGone(dialog);
-    m_robot.WaitUntil([&] { return TreeCount() > before || m_robot.OpenMessageBox(); }, "the new chapter in the tree",
+    const std::vector<CString> added = NewItemLabels(labels, command, name);
+    m_robot.WaitUntil([&] { return m_robot.FindTreeItem(Tree(), added) || m_robot.OpenMessageBox(); }, "the new chapter in the tree",
                       kCommandWaitMs);
     if (HWND box = m_robot.OpenMessageBox())
         throw robot::RobotTimeout(std::string("the add showed a message: ") + m_robot.ItemText(box, 0xFFFF).GetString());

@@ -32,15 +32,20 @@ public:
     // {0, 1} is the second child of the first top-level item. Throws when absent.
     HTREEITEM ItemAt(const std::vector<int>& positions) const;
     unsigned TreeCount() const { return m_robot.TreeCount(Tree()); }
+    unsigned TreeCountAll() const { return m_robot.TreeCountAll(Tree()); }
 
-    // Selects the item and chooses a tree command (as its context menu
-    // does); returns the chapter name dialog that opens.
-    HWND OpenChapterNameDialog(HTREEITEM item, int command) const;
+    // Selects the item reached by these labels from the top level and
+    // chooses a tree command (as its context menu does); returns the
+    // chapter name dialog that opens.
+    HWND OpenChapterNameDialog(const std::vector<CString>& labels, int command) const;
     // Types the name and presses 确定; does not wait for anything.
     void ConfirmName(HWND dialog, const char* name) const;
     // The whole add: opens the dialog, confirms the name, and waits until the
-    // tree shows one item more.
-    void AddChapter(HTREEITEM item, int command, const char* name) const;
+    // tree shows the new item by its name where the command puts it (under
+    // the item for 增加子章节, beside it for 增加章节).
+    void AddChapter(const std::vector<CString>& labels, int command, const char* name) const;
+    // Where the command on the item at `labels` puts a chapter named `name`.
+    static std::vector<CString> NewItemLabels(std::vector<CString> labels, int command, const char* name);
 
     // Closes the window with its close box and waits for the host to end.
     // Throws, naming any message box still open, when it does not.

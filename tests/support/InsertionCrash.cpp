@@ -140,9 +140,8 @@ double MsSince(const LARGE_INTEGER& start) {
 // Opens the name dialog of 增加章节 on the first section, checking that the
 // tree shows the section the expected rows are built for.
 HWND AskForSectionName(host_window::HostWindow& window) {
-    HTREEITEM first = window.ItemAt({0, 0});
-    CString label = window.Robot().TreeText(window.Tree(), first);
-    if (label != "第1.1节") throw robot::RobotTimeout(std::string("the first section is shown as ") + label.GetString());
+    std::vector<CString> first = window.Robot().TreeLabels(window.Tree(), window.ItemAt({0, 0}));
+    if (first.back() != "第1.1节") throw robot::RobotTimeout(std::string("the first section is shown as ") + first.back().GetString());
     return window.OpenChapterNameDialog(first, host_window::kAddChapter);
 }
 
@@ -159,12 +158,31 @@ double WaitForSection(host_window::HostWindow& window, unsigned before, const LA
 }  // namespace
 
 namespace {
-// How many tree items a host shows for the library; it then closes.
-unsigned ItemsShownOnOpening(const fixture::Library& library) {
+// The chapters, and the first chapter's sections, where the add struck.
+bool IsShownRow(const std::string& code) {
+    const bool chapter = code.size() > 4 && code.compare(code.size() - 4, 4, ".0.0") == 0;
+    const bool firstChaptersSection = code.size() > 4 && code.compare(0, 2, "1.") == 0 && code.compare(code.size() - 2, 2, ".0") == 0;
+    return chapter || firstChaptersSection;
+}
+
+unsigned RowsShownIn(const fixture::Library& library) {
+    unsigned rows = 0;
+    for (const std::string& code : library.ChapterCodes()) rows += IsShownRow(code) ? 1u : 0u;
+    return rows;
+}
+
+// How many of those a host opened on the library shows, the first chapter
+// opened as a user would (the tree inserts the others' sections only when
+// they open); it then closes.
+unsigned RowsShownOnOpening(const fixture::Library& library) {
     host_window::RunningHost host(library);
-    unsigned items = host.Window().TreeCount();
+    host_window::HostWindow& window = host.Window();
+    robot::RemoteRobot& robot = window.Robot();
+    std::vector<HTREEITEM> chapters = robot.TreeChildren(window.Tree(), nullptr);
+    unsigned rows = static_cast<unsigned>(chapters.size());
+    if (!chapters.empty()) rows += static_cast<unsigned>(robot.TreeChildren(window.Tree(), chapters.front()).size());
     host.Close();
-    return items;
+    return rows;
 }
 }  // namespace
 
@@ -180,8 +198,8 @@ RunResult InsertionCrash::RunOnCopy(int delayMs) const {
     try {
         host_window::RunningHost host(run);
         host_window::HostWindow& window = host.Window();
-        unsigned before = window.TreeCount();
         HWND dialog = AskForSectionName(window);
+        unsigned before = window.TreeCount();  // the chapter's sections are in the tree now
         window.ConfirmName(dialog, kNewName);
         LARGE_INTEGER confirmed;
         ::QueryPerformanceCounter(&confirmed);
@@ -199,10 +217,11 @@ RunResult InsertionCrash::RunOnCopy(int delayMs) const {
         return failed;
     }
     bool journalLeft = fixture::JournalLeft(run.Path());
-    int reopenedItems = -1;
+    int reopenedItems = -1, fileItems = -1;
     if (journalLeft) {
         try {
-            reopenedItems = static_cast<int>(ItemsShownOnOpening(run));
+            reopenedItems = static_cast<int>(RowsShownOnOpening(run));
+            fileItems = static_cast<int>(RowsShownIn(run));
         } catch (const std::exception& error) {
             failed.detail = std::string("opening the file again: ") + error.what();
             return failed;
@@ -212,6 +231,7 @@ RunResult InsertionCrash::RunOnCopy(int delayMs) const {
     result.addMs = addMs;
     result.journalLeft = journalLeft;
     result.reopenedItems = reopenedItems;
+    result.fileItems = fileItems;
     if (delayMs < 0 && result.outcome == Outcome::NewRows) {
         // A host that ended by itself has backed the library up.
         RunResult backup = Classify(run.BackupPath());

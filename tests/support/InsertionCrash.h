@@ -21,7 +21,10 @@ struct RunResult {
     Outcome outcome = Outcome::RunFailed;
     bool journalLeft = false;  // a hot journal was there when the run ended
     double addMs = -1;         // uninterrupted runs: from confirming the name to the new tree item
-    int reopenedItems = -1;    // after a kill that left a journal: the tree items of a host opened on the file next
+    // After a kill that left a journal: the chapters and the first chapter's
+    // sections a host opened on the file next shows, and those the file holds.
+    int reopenedItems = -1;
+    int fileItems = -1;
     size_t chapterRows = 0;    // the rows of [index] the file holds afterwards
     std::string detail;        // what was wrong: a damaged file, or a run that failed before its end
 };

@@ -144,7 +144,13 @@ RemoteRobot::Message RemoteRobot::Answer(int button, int timeoutMs) const {
     return message;
 }
 
+// As Robot::LoadTreeChildren: a collapsed item's children, inserted when it
+// first opens, are loaded by opening and closing it again.
 HTREEITEM RemoteRobot::TreeNext(HWND tree, HTREEITEM item, UINT code) const {
+    if (code == TVGN_CHILD && item && !Send(tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)) &&
+        !(Send(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) &&
+        Send(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item)))
+        Send(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
     return reinterpret_cast<HTREEITEM>(Send(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
 }
 
@@ -156,6 +162,18 @@ std::vector<HTREEITEM> RemoteRobot::TreeChildren(HWND tree, HTREEITEM parent) co
 }
 
 unsigned RemoteRobot::TreeCount(HWND tree) const { return static_cast<unsigned>(Send(tree, TVM_GETCOUNT, 0, 0)); }
+
+unsigned RemoteRobot::TreeCountAll(HWND tree) const {
+    unsigned count = 0;
+    std::vector<HTREEITEM> pending = TreeChildren(tree, nullptr);
+    while (!pending.empty()) {
+        HTREEITEM item = pending.back();
+        pending.pop_back();
+        ++count;
+        for (HTREEITEM child : TreeChildren(tree, item)) pending.push_back(child);
+    }
+    return count;
+}
 
 CString RemoteRobot::TreeText(HWND tree, HTREEITEM item) const {
     RemoteBuffer buffer(m_process, sizeof(TVITEMA) + kTextUnits);
@@ -190,6 +208,22 @@ HTREEITEM RemoteRobot::FindTreeItem(HWND tree, const std::vector<CString>& label
 
 void RemoteRobot::SelectTreeItem(HWND tree, HTREEITEM item) const {
     Send(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+}
+
+std::vector<CString> RemoteRobot::TreeLabels(HWND tree, HTREEITEM item) const {
+    std::vector<CString> labels;
+    for (; item; item = reinterpret_cast<HTREEITEM>(Send(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item))))
+        labels.insert(labels.begin(), TreeText(tree, item));
+    return labels;
+}
+
+void RemoteRobot::SelectTreeItemAt(HWND tree, const std::vector<CString>& labels) const {
+    WaitUntil([&] {
+        HTREEITEM item = FindTreeItem(tree, labels);
+        if (!item) return false;
+        SelectTreeItem(tree, item);
+        return TreeLabels(tree, TreeNext(tree, nullptr, TVGN_CARET)) == labels;
+    }, "the chapter selected");
 }
 
 int RemoteRobot::ListCount(HWND list) const { return static_cast<int>(Send(list, LVM_GETITEMCOUNT, 0, 0)); }

@@ -62,11 +62,21 @@ public:
     // Tree view: handles and counts need no buffer, labels do.
     HTREEITEM TreeNext(HWND tree, HTREEITEM item, UINT code) const;
     std::vector<HTREEITEM> TreeChildren(HWND tree, HTREEITEM parent) const;  // null parent: the top level
-    unsigned TreeCount(HWND tree) const;
+    unsigned TreeCount(HWND tree) const;  // the items inserted so far
+    // Every item of the tree, the children of items not opened yet loaded.
+    unsigned TreeCountAll(HWND tree) const;
     CString TreeText(HWND tree, HTREEITEM item) const;
     // The item reached by labels from the top level; null when absent.
     HTREEITEM FindTreeItem(HWND tree, const std::vector<CString>& labels) const;
+    // The labels from the top level down to the item; empty for none.
+    std::vector<CString> TreeLabels(HWND tree, HTREEITEM item) const;
     void SelectTreeItem(HWND tree, HTREEITEM item) const;
+    // Selects the item reached by labels and waits until the tree's
+    // selection is that item, as a user who clicks a chapter sees it
+    // selected. A window that shows others' changes makes its items anew,
+    // and the control may give a new item the memory of an old one: a
+    // handle found just before names another item afterwards.
+    void SelectTreeItemAt(HWND tree, const std::vector<CString>& labels) const;
 
     // List view.
     int ListCount(HWND list) const;

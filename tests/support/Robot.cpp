@@ -221,7 +221,18 @@ Robot::Message Robot::Answer(int button, int timeoutMs) const {
     return message;
 }
 
+// A chapter's sections are inserted when it first opens: a collapsed item
+// without children yet is opened and closed again, as a user looking would,
+// which leaves it as it was with its children there.
+void Robot::LoadTreeChildren(HWND tree, HTREEITEM item) {
+    auto send = [&](UINT message, WPARAM wParam, LPARAM lParam) { return ::SendMessageA(tree, message, wParam, lParam); };
+    if (!item || send(TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item))) return;
+    if (send(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) return;
+    if (send(TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item))) send(TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
+}
+
 HTREEITEM Robot::TreeNext(HWND tree, HTREEITEM item, UINT code) {
+    if (code == TVGN_CHILD) LoadTreeChildren(tree, item);
     return reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(item)));
 }
 

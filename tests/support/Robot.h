@@ -85,7 +85,9 @@ public:
 
     // Tree view.
     static HTREEITEM Root(HWND tree) { return TreeNext(tree, nullptr, TVGN_ROOT); }
+    // TVGN_CHILD loads the children of an item not yet opened (LoadTreeChildren).
     static HTREEITEM TreeNext(HWND tree, HTREEITEM item, UINT code);
+    static void LoadTreeChildren(HWND tree, HTREEITEM item);
     static CString TreeText(HWND tree, HTREEITEM item);
     static LPARAM TreeData(HWND tree, HTREEITEM item);
     // The item reached by labels from the top level, e.g. {"第一章", "第一节"}; null when absent.

@@ -21,12 +21,12 @@ TEST(AccessLibraryReader, ReadsTheTablesWhereTheyAreAndRefusesChanges) {
         EXPECT_FALSE(connection->CanWrite());
         CDeDatabase db;
         db.Adopt(std::move(connection));
-        std::vector<ChapterRow> chapters;
+        ChapterRows chapters;
         ASSERT_TRUE(CChapterStore(db).LoadRows(chapters)) << db.LastError().GetString();
-        ASSERT_GE(chapters.size(), 6u);
-        EXPECT_STREQ(chapters[0].code, "1.0.0");
-        EXPECT_STREQ(chapters[0].name, "第1章 土石方工程");
-        EXPECT_STREQ(chapters[5].name, "第2章 桩与地基基础工程");
+        ASSERT_GE(chapters.rows.size(), 6u);
+        EXPECT_STREQ(chapters.rows[0].code, "1.0.0");
+        EXPECT_STREQ(CString::FromUtf16(chapters.NameText(chapters.rows[0])), "第1章 土石方工程");
+        EXPECT_STREQ(CString::FromUtf16(chapters.NameText(chapters.rows[5])), "第2章 桩与地基基础工程");
         CQuotaRows items;
         ASSERT_TRUE(CQuotaStore(db).LoadChapter("1.1.1", items)) << db.LastError().GetString();
         EXPECT_GE(items.size(), 2u);

@@ -8,9 +8,9 @@ using fixture::Library;
 using fixture::Options;
 
 namespace {
-std::vector<std::string> Codes(const std::vector<ChapterRow>& rows) {
+std::vector<std::string> Codes(const ChapterRows& rows) {
     std::vector<std::string> codes;
-    for (const ChapterRow& row : rows) codes.push_back(row.codeNull ? "<null>" : row.code.GetString());
+    for (const ChapterRow& row : rows.rows) codes.push_back(row.codeNull ? "<null>" : row.code.GetString());
     return codes;
 }
 }  // namespace
@@ -20,14 +20,18 @@ TEST_F(SessionTest, ChapterStoreLoadsRowsInKeyOrderWithKeysNullsAndLossyNames) {
     library.Exec("UPDATE [index] SET suraname = 'm' || char(179) WHERE sura = '2.0.0'");
     ASSERT_TRUE(db.Open(library.Path()));
     CChapterStore store(db);
-    std::vector<ChapterRow> rows;
+    ChapterRows rows;
     ASSERT_TRUE(store.LoadRows(rows));
     ASSERT_EQ(Codes(rows), (std::vector<std::string>{"2.0.0", "<null>", "1.0.0"}));
-    EXPECT_EQ(rows[0].key, 1);
-    EXPECT_EQ(rows[2].key, 3);
-    EXPECT_TRUE(rows[0].nameLossy);
-    EXPECT_FALSE(rows[1].nameLossy);
-    EXPECT_TRUE(rows[2].nameNull);
+    EXPECT_EQ(rows.rows[0].key, 1);
+    EXPECT_EQ(rows.rows[2].key, 3);
+    EXPECT_TRUE(rows.rows[0].nameLossy);
+    EXPECT_FALSE(rows.rows[1].nameLossy);
+    EXPECT_TRUE(rows.rows[2].nameNull);
+    // The names as UTF-16, each ended in the one buffer; NULL as the empty name.
+    EXPECT_EQ(rows.Name(rows.rows[1]), std::wstring_view(L"\u65e0\u7801"));
+    EXPECT_EQ(rows.Name(rows.rows[2]), std::wstring_view());
+    EXPECT_EQ(rows.NameText(rows.rows[1])[2], L'\0');
     std::vector<CString> codes;
     ASSERT_TRUE(store.CodesInUse(codes));
     EXPECT_EQ(codes.size(), 2u);  // the NULL code is left out

@@ -36,7 +36,6 @@ ChapterRow WindowRow(long long key, const char* code) {
     row.key = key;
     row.codeNull = code == nullptr;
     if (code) row.code = code;
-    row.name = "名称";
     return row;
 }
 
