@@ -1,8 +1,8 @@
 #pragma once
 // PostgreSQL's SQL: double quotes, lastval() for the new key, a write begun
-// through the driver with its lock taken by SELECT ... FOR UPDATE or an
-// advisory lock, information_schema for the catalogue, text in UTF-8, and a
-// unique key on the chapter code.
+// through the driver with the library's advisory lock, information_schema
+// for the catalogue, text in UTF-8, a unique key on the chapter code, and
+// the one-row change counter its statement triggers bump.
 #include "SqlDialect.h"
 
 class CPostgresDialect : public CSqlDialect {
@@ -18,6 +18,8 @@ public:
     CString AsText(const CString& column) const override { return "CAST(" + column + " AS TEXT)"; }
     CString SameValue(const CString& left, const CString& right) const override { return left + " IS NOT DISTINCT FROM " + right; }
     CString InKeyOrder() const override { return " ORDER BY 1"; }
+    bool NumbersCopiesInOrder() const override { return false; }
+    CString KeyCounterPastLargest(const CString& quotedTable, const CString& quotedKey) const override;
     std::vector<std::wstring> CreateLibrary(const std::vector<ColumnDef>& chapterColumns,
                                             const std::vector<ColumnDef>& quotaColumns) const override;
 };

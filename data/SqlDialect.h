@@ -45,6 +45,14 @@ public:
     // text the code page cannot.
     virtual std::vector<std::wstring> CreateLibrary(const std::vector<ColumnDef>& chapterColumns,
                                                const std::vector<ColumnDef>& quotaColumns) const = 0;
+    // Whether INSERT ... SELECT ... ORDER BY numbers the new rows in that
+    // order; a server's sequence need not, and the ordered insertion then
+    // gives the rows their keys itself.
+    virtual bool NumbersCopiesInOrder() const { return true; }
+    // After keys were written by hand: a statement (table's quoted name and
+    // the key's bare name bound) that moves the table's key counter past
+    // its largest key; empty when the engine needs none.
+    virtual CString KeyCounterPastLargest(const CString& quotedTable, const CString& quotedKey) const { return CString(); }
     // Whether the find's SQL function qv_holds is there.
     virtual bool HasFindFunction() const { return false; }
 };
