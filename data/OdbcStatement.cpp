@@ -133,6 +133,15 @@ bool COdbcStatement::ReadColumn(SQLUSMALLINT position, Column& column) {
     return true;
 }
 
+std::wstring COdbcStatement::DeclaredType(int column) const {
+    switch (m_columns[static_cast<size_t>(column)].kind) {
+    case DbValueType::Integer: return L"INTEGER";
+    case DbValueType::Real: return L"REAL";
+    case DbValueType::Blob: return L"BLOB";
+    default: return L"TEXT";
+    }
+}
+
 DbValueType COdbcStatement::ColumnType(int column) const {
     const Column& c = m_columns[static_cast<size_t>(column)];
     return c.isNull ? DbValueType::Null : c.kind;

@@ -36,6 +36,8 @@ public:
     StepResult Step() override;
     int ColumnCount() const override { return static_cast<int>(m_columns.size()); }
     std::wstring ColumnName(int column) const override { return m_columns[static_cast<size_t>(column)].name; }
+    // INTEGER, REAL, TEXT or BLOB, as the driver describes the column.
+    std::wstring DeclaredType(int column) const override;
     DbValueType ColumnType(int column) const override;
     long long ColumnInteger(int column) const override;
     double ColumnReal(int column) const override;
