@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A PostgreSQL cluster of the test run: `start DIR` makes a new one in DIR on a
-# free loopback port and writes DIR/server.ini (port, roles) and DIR/pgpass
-# (libpq's password file); `stop DIR` stops it. initdb and the server run as
+# free loopback port and writes DIR/server.ini (port, roles) and DIR/pgpass,
+# gathered with the other clusters' into DIR/../pgpass (libpq's password
+# file); `stop DIR` stops it. initdb and the server run as
 # the postgres user, so DIR must be reachable by it (CMake chooses a folder
 # under /var/tmp when the build lies where it is not, under /root say).
 #
@@ -70,6 +71,15 @@ start)
     printf '127.0.0.1:%s:*:qv_mistaken:%s\n' "$port" "not-$mistaken"
   } > "$dir/pgpass"
   chmod 600 "$dir/pgpass"
+  # One password file for every cluster of the run (PGPASSFILE names it),
+  # written under a lock: the clusters start side by side.
+  parent=$(dirname "$dir")
+  (
+    flock 9
+    cat "$parent"/*/pgpass > "$parent/pgpass.new" 2>/dev/null || true
+    chmod 600 "$parent/pgpass.new"
+    mv "$parent/pgpass.new" "$parent/pgpass"
+  ) 9>"$parent/.pgpass.lock"
   PGPASSFILE="$dir/pgpass" psql -q -h 127.0.0.1 -p "$port" -U qv_admin -d postgres -v ON_ERROR_STOP=1 >/dev/null <<SQL
 CREATE ROLE qv_engineer LOGIN PASSWORD '$engineer';
 CREATE ROLE qv_reader LOGIN PASSWORD '$reader';

@@ -53,6 +53,12 @@ std::unique_ptr<CPostgresConnection> ConnectToServer(const ServerInfo& server, c
     return connection;
 }
 
+bool ConnectToServerQuietly(const ServerInfo& server) {
+    ServerRefusal refusal = ServerRefusal::None;
+    CString detail;
+    return CPostgresConnection::Connect(ServerConnectionString(server, "postgres", "qv_admin"), refusal, detail) != nullptr;
+}
+
 ServerLibrary::ServerLibrary(const std::vector<Chapter>& chapters, const std::vector<Quota>& quotas, const ServerOptions& options)
     : m_options(options), m_server(ReadServerInfo(options.cluster.c_str())), m_name(options.name.c_str()) {
     static int made = 0;

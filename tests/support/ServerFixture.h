@@ -31,6 +31,9 @@ std::wstring ServerConnectionString(const ServerInfo& server, const std::string&
 std::unique_ptr<CPostgresConnection> ConnectToServer(const ServerInfo& server, const std::string& database,
                                                      const std::string& user = "qv_admin");
 
+// Whether the server answers a new connection (no test failure when it does not).
+bool ConnectToServerQuietly(const ServerInfo& server);
+
 struct ServerOptions {
     ServerOptions() {}
     std::string name = "测试库";

@@ -201,3 +201,38 @@ TEST(ServerAddressFile, IsReadFromTheDsnAndRefusesAPasswordAndValuesThatCouldAdd
     }
     fixture::RemoveTree(folder);
 }
+
+TEST(ServerConnection, AWriteWaitingForTheLockEndsWhenTheServerEndsItsSession) {
+    ServerLibrary library({{"1", "第1章"}}, {});
+    ServerRefusal refusal;
+    CDeDatabase db;
+    db.Adopt(Open(library, "qv_engineer", refusal));
+    ASSERT_TRUE(db.IsOpen());
+    std::unique_ptr<CPostgresConnection> other = fixture::ConnectToServer(library.Server(), library.Database());
+    ASSERT_TRUE(other && other->BeginWrite());
+    struct Waiter {
+        CDeDatabase* db;
+        bool began = true;
+        DbErrorKind kind = DbErrorKind::None;
+        static DWORD WINAPI Run(void* self) {
+            Waiter& w = *static_cast<Waiter*>(self);
+            w.began = w.db->BeginWrite();
+            w.kind = w.db->LastErrorKind();
+            return 0;
+        }
+    } waiter{&db};
+    HANDLE thread = ::CreateThread(nullptr, 0, &Waiter::Run, &waiter, 0, nullptr);
+    // Until the session waits on the lock.
+    for (int i = 0; i < 200; ++i) {
+        CRecordset waiting;
+        ASSERT_TRUE(waiting.Open(*other, "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND usename = 'qv_engineer'", {}));
+        if (waiting.GetKey(0) == 1) break;
+        ::Sleep(10);
+    }
+    library.AdminRun("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = 'qv_engineer'");
+    EXPECT_EQ(::WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    ::CloseHandle(thread);
+    other->Rollback();
+    EXPECT_FALSE(waiter.began);
+    EXPECT_EQ(waiter.kind, DbErrorKind::ConnectionLost);
+}
