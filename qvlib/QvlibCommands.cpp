@@ -16,6 +16,7 @@
 #include "LibraryRepairer.h"
 #include "SeedTextParser.h"
 #include "SeedTextWriter.h"
+#include "ServerCommands.h"
 
 namespace {
 const wchar_t kHelp[] =
@@ -83,6 +84,7 @@ int CQvlibCommands::Run(const std::vector<std::wstring>& args) {
     if (args.empty()) return Usage(L"缺少命令");
     const std::wstring& command = args[0];
     if (command == L"--help" || command == L"-h" || command == L"/?" || command == L"help") return Help();
+    if (CServerCommands::Handles(args)) return CServerCommands(m_console).Run(args);
     if (command == L"create") return Create(args);
     if (command == L"export") return Export(args);
     if (command == L"check") return Check(args);
@@ -92,7 +94,7 @@ int CQvlibCommands::Run(const std::vector<std::wstring>& args) {
 }
 
 int CQvlibCommands::Help() {
-    m_console.Out(kHelp);
+    m_console.Out(kHelp + std::wstring(L"\n团队定额库（服务器）：\n") + CServerCommands::HelpText());
     return 0;
 }
 

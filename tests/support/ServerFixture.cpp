@@ -76,6 +76,7 @@ void ServerLibrary::Make(const std::vector<Chapter>& chapters, const std::vector
         Run(*postgres, "DROP DATABASE IF EXISTS " + m_database + " WITH (FORCE)");
         Run(*postgres, "CREATE DATABASE " + m_database);
     }
+    if (m_options.empty) return;
     CPostgresConnection& admin = Admin();
     for (const std::wstring& statement :
          CPostgresDialect::Instance().CreateLibrary(CLibraryCreator::ChapterColumns(), CLibraryCreator::QuotaColumns()))
@@ -133,11 +134,11 @@ void ServerLibrary::AdminRun(const std::string& sql) { Run(Admin(), sql); }
 std::vector<StoredChapter> ServerLibrary::Chapters() {
     std::vector<StoredChapter> rows;
     CRecordset found;
-    EXPECT_TRUE(found.Open(Admin(), "SELECT \"编号\", sura, suraname FROM \"index\" ORDER BY 1", {})) << Admin().LastError().GetString();
+    EXPECT_TRUE(found.Open(Admin(), "SELECT * FROM \"index\" ORDER BY 1", {})) << Admin().LastError().GetString();
     for (; !found.IsEOF(); found.MoveNext()) {
         StoredChapter row{found.GetKey(0), CString(), CString(), false, false};
-        found.GetText(1, row.code, row.codeNull);
-        found.GetText(2, row.name, row.nameNull);
+        found.GetText("sura", row.code, row.codeNull);
+        found.GetText("suraname", row.name, row.nameNull);
         rows.push_back(row);
     }
     return rows;
@@ -146,17 +147,16 @@ std::vector<StoredChapter> ServerLibrary::Chapters() {
 std::vector<StoredQuota> ServerLibrary::Quotas() {
     std::vector<StoredQuota> rows;
     CRecordset found;
-    EXPECT_TRUE(found.Open(Admin(), "SELECT \"编号\", denumber, fxname, danw, unitcode, sura FROM \"ysdek\" ORDER BY 1", {}))
-        << Admin().LastError().GetString();
+    EXPECT_TRUE(found.Open(Admin(), "SELECT * FROM \"ysdek\" ORDER BY 1", {})) << Admin().LastError().GetString();
     for (; !found.IsEOF(); found.MoveNext()) {
         StoredQuota row;
         row.key = found.GetKey(0);
         bool isNull = false;
-        found.GetText(1, row.number, isNull);
-        found.GetText(2, row.name, isNull);
-        found.GetText(3, row.unit, isNull);
-        found.GetText(4, row.unitCode, isNull);
-        found.GetText(5, row.code, isNull);
+        found.GetText("denumber", row.number, isNull);
+        found.GetText("fxname", row.name, isNull);
+        found.GetText("danw", row.unit, isNull);
+        found.GetText("unitcode", row.unitCode, isNull);
+        found.GetText("sura", row.code, isNull);
         rows.push_back(row);
     }
     return rows;

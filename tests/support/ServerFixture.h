@@ -40,6 +40,7 @@ struct ServerOptions {
     std::string user = "qv_engineer";  // the role the .dsn names
     std::string cluster = "shared";
     std::string dsnExtra;              // more lines of [ODBC], CRLF-ended
+    bool empty = false;                // the database only, no library in it (an upload's target)
 };
 
 class ServerLibrary {
