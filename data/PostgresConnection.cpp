@@ -32,9 +32,6 @@ std::vector<OdbcParameter> ParametersOf(const SqlParams& params) {
     return values;
 }
 
-// One advisory lock per library (advisory locks belong to their database):
-// every write of the module takes it first.
-const char kWriteLock[] = "SELECT pg_advisory_xact_lock(81515151)";
 // Bumped by the triggers of this transaction, set by them transaction-locally.
 const char kOwnBumps[] = "SELECT CAST(COALESCE(NULLIF(current_setting('qv.own_changes', true), ''), '0') AS BIGINT)";
 }  // namespace
@@ -165,7 +162,7 @@ bool CPostgresConnection::BeginWrite() {
     }
     if (!LeaveAutocommit()) return false;
     m_writing = true;
-    if (Run(kWriteLock)) return true;
+    if (Run(Dialect().BeginWrite())) return true;
     Rollback();
     return false;
 }

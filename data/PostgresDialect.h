@@ -11,7 +11,11 @@ public:
 
     CString Quote(const CString& name) const override;
     CString NewKeyQuery() const override { return "SELECT lastval()"; }
-    CString BeginWrite() const override { return CString(); }
+    // Taken after the driver has left autocommit: one advisory lock per
+    // library (advisory locks belong to their database), so every write of
+    // the module, code allocation and the number check among them, waits
+    // for the one before.
+    CString BeginWrite() const override { return "SELECT pg_advisory_xact_lock(81515151)"; }
     CString ColumnsQuery() const override;
     CString Limited(const CString& select, int rows) const override;
     CString CodeIs(int parameter) const override { return "sura = ?"; }

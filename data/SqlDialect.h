@@ -20,8 +20,9 @@ public:
     virtual CString Quote(const CString& name) const = 0;
     // One row, one column: the key the latest insert of this session gave.
     virtual CString NewKeyQuery() const = 0;
-    // The statement that begins a write and takes its lock at once; empty
-    // when the connection begins it by leaving autocommit.
+    // The statement that begins a write and takes its lock at once (run
+    // after the connection has left autocommit, where it does so); empty
+    // when leaving autocommit is all it takes.
     virtual CString BeginWrite() const = 0;
     // A query whose rows name the table's columns in their order (column
     // "name"), with the table's bare name bound as its one parameter; empty

@@ -229,7 +229,8 @@ TEST(ServerConnection, AWriteWaitingForTheLockEndsWhenTheServerEndsItsSession) {
         if (waiting.GetKey(0) == 1) break;
         ::Sleep(10);
     }
-    library.AdminRun("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = 'qv_engineer'");
+    library.AdminRun("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND "
+                     "usename = 'qv_engineer'");
     EXPECT_EQ(::WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
     ::CloseHandle(thread);
     other->Rollback();
