@@ -22,14 +22,15 @@ stop_cluster() {
   fi
 }
 
+# A port no program listens on, as far as can be told: a taken one makes the
+# server's start fail, and the start is tried again on another.
 free_port() {
-  python3 - <<'PY'
-import socket
-s = socket.socket()
-s.bind(("127.0.0.1", 0))
-print(s.getsockname()[1])
-s.close()
-PY
+  local port
+  for _ in $(seq 1 50); do
+    port=$((20000 + RANDOM % 40000))
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then echo "$port"; return; fi
+  done
+  echo $((20000 + RANDOM % 40000))
 }
 
 case "$action" in
@@ -55,7 +56,7 @@ start)
     --auth-local=scram-sha-256 --pwfile="$dir/admin.pw" >"$dir/initdb.log" 2>&1
   rm -f "$dir/admin.pw"
   port=""
-  for attempt in 1 2 3 4 5; do
+  for attempt in 1 2 3 4 5 6 7 8; do
     port=$(free_port)
     if as_postgres "$bin/pg_ctl" -D "$dir/data" -w -t 30 -l "$dir/server.log" \
          -o "-p $port -k $dir/socket -c listen_addresses=127.0.0.1 -c max_connections=200 -c log_statement=none" start >/dev/null; then
