@@ -190,8 +190,9 @@ bool CChapterStore::InsertAfter(long long referenceKey, const CString& code, con
     long long lastKey = 0;
     bool isNull = true;
     if (!SingleInteger("SELECT MAX(" + quotedKey + ") FROM " + Table(), {}, lastKey, isNull)) return false;
+    if (isNull || lastKey <= referenceKey) return Append(code, name, key);
+    if (!m_database.Dialect().NumbersCopiesInOrder()) return InsertWithOwnKeys(referenceKey, lastKey, rowKey, code, name, key);
     if (!Append(code, name, key)) return false;
-    if (isNull || lastKey <= referenceKey) return true;
 
     // The rows behind the reference, copied in key order behind the new row,
     // then the originals removed: both statements must touch the same rows.
@@ -207,6 +208,28 @@ bool CChapterStore::InsertAfter(long long referenceKey, const CString& code, con
         return false;
     }
     return true;
+}
+
+// The rows behind the reference move past the largest key, keeping their
+// order, and the new row takes the key right behind the reference: keys the
+// module gives, not a sequence, so the stored order is exactly the tree's.
+bool CChapterStore::InsertWithOwnKeys(long long referenceKey, long long lastKey, const CString& rowKey, const CString& code,
+                                      const CString& name, long long& key) {
+    const CSqlDialect& dialect = m_database.Dialect();
+    CString quotedKey = dialect.Quote(rowKey);
+    int moved = 0, inserted = 0;
+    if (!m_database.Run("UPDATE " + Table() + " SET " + quotedKey + " = " + quotedKey + " + ? WHERE " + quotedKey + " > ?",
+                        {lastKey + 1 - referenceKey, referenceKey}, &moved))
+        return false;
+    key = referenceKey + 1;
+    if (!m_database.Run("INSERT INTO " + Table() + " (" + quotedKey + ", sura, suraname) VALUES (?, ?, ?)", {key, code, name},
+                        &inserted))
+        return false;
+    if (moved < 1 || inserted != 1) {
+        m_database.NoteError("the rows behind the new chapter did not move as a whole");
+        return false;
+    }
+    return m_database.Run(dialect.KeyCounterPastLargest(Table(), quotedKey), {Table(), rowKey});
 }
 
 bool CChapterStore::Rename(long long key, const CString& code, const CString& name, int& changed) {

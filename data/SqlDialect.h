@@ -20,8 +20,9 @@ public:
     virtual CString Quote(const CString& name) const = 0;
     // One row, one column: the key the latest insert of this session gave.
     virtual CString NewKeyQuery() const = 0;
-    // The statement that begins a write and takes its lock at once; empty
-    // when the connection begins it by leaving autocommit.
+    // The statement that begins a write and takes its lock at once (run
+    // after the connection has left autocommit, where it does so); empty
+    // when leaving autocommit is all it takes.
     virtual CString BeginWrite() const = 0;
     // A query whose rows name the table's columns in their order (column
     // "name"), with the table's bare name bound as its one parameter; empty
@@ -45,6 +46,14 @@ public:
     // text the code page cannot.
     virtual std::vector<std::wstring> CreateLibrary(const std::vector<ColumnDef>& chapterColumns,
                                                const std::vector<ColumnDef>& quotaColumns) const = 0;
+    // Whether INSERT ... SELECT ... ORDER BY numbers the new rows in that
+    // order; a server's sequence need not, and the ordered insertion then
+    // gives the rows their keys itself.
+    virtual bool NumbersCopiesInOrder() const { return true; }
+    // After keys were written by hand: a statement (table's quoted name and
+    // the key's bare name bound) that moves the table's key counter past
+    // its largest key; empty when the engine needs none.
+    virtual CString KeyCounterPastLargest(const CString& quotedTable, const CString& quotedKey) const { return CString(); }
     // Whether the find's SQL function qv_holds is there.
     virtual bool HasFindFunction() const { return false; }
 };

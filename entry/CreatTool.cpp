@@ -10,6 +10,27 @@
 #include "LibraryBackup.h"
 #include "LibraryName.h"
 #include "LibraryOpenMessage.h"
+#include "ServerLibraryLogin.h"
+
+namespace {
+// A team's library on a server, named by dir\定额库\name.dsn: opened with
+// the login's password, shown, and backed up as an SQLite copy on close.
+bool ShowServerLibrary(const CString& dsnPath, const CString& name, CString& dir, CWnd* parent) {
+    CModuleStateScope moduleState;  // the login dialog is the module's too
+    CServerLibraryLogin login;
+    std::unique_ptr<CDbConnection> server = login.Open(dsnPath, parent);
+    if (!server) return false;
+    std::unique_ptr<CDeDialog> dialog(new CDeDialog(dsnPath, dir, parent, std::move(server)));
+    INT_PTR result = dialog->DoModal();
+    dialog.reset();
+    if (result == IDCANCEL) {
+        CString error;
+        std::unique_ptr<CDbConnection> copying = login.Reconnect(error);
+        BackUpServerLibrary(copying.get(), name, dir, CWnd::SafeHwnd(parent));
+    }
+    return result == IDCANCEL || result == IDOK;
+}
+}  // namespace
 
 CreatTool::CreatTool() {}
 CreatTool::~CreatTool() {}
@@ -31,6 +52,11 @@ bool CreatTool::Creat(CString& name, CString& /*reserved*/, CString& dir, CWnd* 
     }
     CFileFind finder;
     if (!finder.FindFile(path)) {
+        CString dsnPath = ServerAddressPathOf(dir, name);
+        if (finder.FindFile(dsnPath)) {
+            finder.Close();
+            return ShowServerLibrary(dsnPath, name, dir, parent);
+        }
         ::MessageBoxA(owner, "系统中无此定额库！", "提示", MB_OK);
         return false;
     }

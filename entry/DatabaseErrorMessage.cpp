@@ -26,6 +26,20 @@ CString DatabaseErrorText(DbErrorKind kind, const CString& description) {
     return text;
 }
 
+CString ServerRefusalText(ServerRefusal refusal, const CString& detail) {
+    CString text;
+    switch (refusal) {
+    case ServerRefusal::NeedsPassword: text = "定额库服务器要求输入密码。"; break;
+    case ServerRefusal::WrongPassword: text = "密码错误，无法打开服务器上的定额库。"; break;
+    case ServerRefusal::Unreachable: text = "无法连接定额库服务器。"; break;
+    case ServerRefusal::NotALibrary: text = "服务器上没有这个定额库。"; break;
+    case ServerRefusal::MayNotRead: text = "没有查看此定额库的权限。"; break;
+    default: text = "无法打开服务器上的定额库。"; break;
+    }
+    if (!detail.IsEmpty()) text += "\n" + detail;
+    return text;
+}
+
 void ShowDatabaseError(const CString& description, int code) {
     AfxMessageBox(DatabaseErrorText(static_cast<DbErrorKind>(code), description), MB_OK);
 }

@@ -1,6 +1,7 @@
 #include "LibraryBackup.h"
 
 #include "../data/DatabaseCopy.h"
+#include "../data/LibraryFileCopy.h"
 #include "BackupLeftovers.h"
 
 namespace {
@@ -70,6 +71,19 @@ void BackUpLibrary(const CString& path, const CString& name, CString& dir, HWND 
         return;
     }
     DatabaseCopyOutcome copy = CopyDatabaseChecked(path, temporary);
+    if (copy.kind == DatabaseCopyOutcome::Copied && PutInPlace(temporary, dir)) return;
+    ::DeleteFileW(temporary.ToUtf16().c_str());
+    if (copy.kind == DatabaseCopyOutcome::SourceDamaged) TellLibraryDamaged(owner, dir);
+    else TellBackupFailed(owner);
+}
+
+void BackUpServerLibrary(CDbConnection* server, const CString& name, CString& dir, HWND owner) {
+    CString temporary = PrepareBackup(name, dir);
+    if (temporary.IsEmpty() || !server) {
+        if (!temporary.IsEmpty()) ::DeleteFileW(temporary.ToUtf16().c_str());
+        return TellBackupFailed(owner);
+    }
+    DatabaseCopyOutcome copy = CopyLibraryIntoFile(*server, temporary);
     if (copy.kind == DatabaseCopyOutcome::Copied && PutInPlace(temporary, dir)) return;
     ::DeleteFileW(temporary.ToUtf16().c_str());
     if (copy.kind == DatabaseCopyOutcome::SourceDamaged) TellLibraryDamaged(owner, dir);

@@ -2,6 +2,7 @@
 // The backup taken when the window has closed.
 #include <windows.h>
 
+#include "../data/DbConnection.h"
 #include "../framework/CString.h"
 
 // Backs the library at `path` up as dir + "\备份定额库\" + name + ".mdb": an
@@ -15,3 +16,8 @@ void BackUpLibrary(const CString& path, const CString& name, CString& dir, HWND 
 // file (its lock file .ldb lies beside it) no copy is taken, the old backup
 // stays, and that is told.
 void BackUpAccessLibrary(const CString& path, const CString& name, CString& dir, HWND owner);
+// The same for a team's library on a server: an SQLite library file copied
+// from one state of the server's library (one REPEATABLE READ transaction),
+// checked and renamed over the old backup. `server` null (no connection
+// could be had) tells the backup failed and keeps the old one.
+void BackUpServerLibrary(CDbConnection* server, const CString& name, CString& dir, HWND owner);

@@ -30,8 +30,8 @@ const Command kCommands[] = {
      L"      章节按编码对应，没有编码时按名称对应，没有的按顺序新建；每行按窗口的规则检查（编号重复、计算单位、空项、长度），\n"
      L"      被拒的行连同行号列出，只要有一行被拒就不写入；--skip-bad：跳过被拒的行，写入其余的行。一次事务写入。",
      L"qvlib import-csv D:\\示例.csv D:\\定额库\\新库.mdb"},
-    {L"check", L"  qvlib check 定额库.mdb [--json]\n",
-     L"只读检查定额库是否符合窗口依赖的规则，逐条列出问题（--json：以 JSON 输出）。",
+    {L"check", L"  qvlib check 定额库.mdb [--json]\n  qvlib check 名称.dsn [--json]\n",
+     L"只读检查定额库（文件，或 .dsn 所指的服务器上的定额库）是否符合窗口依赖的规则，逐条列出问题（--json：以 JSON 输出）。",
      L"qvlib check D:\\定额库\\示例.mdb --json"},
     {L"repair", L"  qvlib repair 定额库.mdb\n",
      L"把存放在别的章之后的节、子目移回其章节之后（先在旁边做备份 .bak-日期-时间）；其余问题只报告。",
@@ -39,6 +39,12 @@ const Command kCommands[] = {
     {L"import-jet", L"  qvlib import-jet Access文件.mdb 定额库.mdb [--driver 驱动名称]\n",
      L"通过 ODBC 读取 Access 定额库，无损地写成新的定额库，并逐行校验。",
      L"qvlib import-jet D:\\旧库\\旧库.mdb D:\\定额库\\旧库.mdb"},
+    {L"push", L"  qvlib push 定额库.mdb 名称.dsn\n",
+     L"把定额库文件（SQLite 或 Access）上传到 .dsn 所指的空的服务器数据库，并逐行校验；密码只从 libpq 的密码文件读取。",
+     L"qvlib push D:\\定额库\\示例.mdb D:\\定额库\\团队.dsn"},
+    {L"pull", L"  qvlib pull 名称.dsn 定额库.mdb\n",
+     L"把服务器上的定额库下载为新的定额库文件，并逐行校验；文件已存在时拒绝。",
+     L"qvlib pull D:\\定额库\\团队.dsn D:\\定额库\\副本.mdb"},
 };
 
 const wchar_t kEncoding[] =

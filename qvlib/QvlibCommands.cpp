@@ -18,6 +18,7 @@
 #include "LibraryRepairer.h"
 #include "SeedTextParser.h"
 #include "SeedTextWriter.h"
+#include "ServerCommands.h"
 
 namespace {
 struct Arguments {
@@ -76,6 +77,7 @@ int CQvlibCommands::Run(const std::vector<std::wstring>& args) {
             return 0;
         }
     }
+    if (CServerCommands::Handles(args)) return CServerCommands(m_console).Run(args);
     if (command == L"create") return Create(args);
     if (command == L"export") return Export(args);
     if (command == L"check") return Check(args);

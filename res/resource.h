@@ -7,6 +7,7 @@
 #define IDD_QUOTA_EDIT          3013
 #define IDR_TREE_MENU           3020
 #define IDI_QUARNVALE           3030
+#define IDD_SERVER_LOGIN        3040
 
 // Quota library window
 #define IDC_CHAPTER_TREE        3000
@@ -46,6 +47,10 @@
 #define IDC_QUOTA_NAME          3011
 #define IDC_QUOTA_UNIT          3014
 #define IDC_CALC_UNIT           3015
+
+// Login dialog of a team's library on a server
+#define IDC_LOGIN_WHO           3041
+#define IDC_LOGIN_PASSWORD      3042
 
 #ifndef IDC_STATIC
 #define IDC_STATIC              (-1)

@@ -13,8 +13,12 @@ cmake --build "$tree"
 source "$top/scripts/wine-session.sh"
 benches=(chapters/qv_bench_chapter_open chapters/qv_bench_chapter_insert quotas/bench_quota_refill quotas/bench_find_quota
          quotas/bench_find_next
-         files/qv_bench_backup files/qv_bench_memory)
+         files/qv_bench_backup files/qv_bench_memory server/qv_bench_server)
 [ $# -gt 0 ] && benches=("$@")
+# The server benchmark's cluster, stopped again whatever happens.
+pg_dir=$(sed -n 's/^QV_PG_DIR:PATH=//p' "$tree/CMakeCache.txt")
+bash "$top/scripts/pg-cluster.sh" start "$pg_dir/shared" >/dev/null
+trap 'bash "$top/scripts/pg-cluster.sh" stop "$pg_dir/shared"; qv_stop_wine' EXIT
 for bench in "${benches[@]}"; do
   echo "== $bench"
   (cd "$tree/bench/$(dirname "$bench")" && timeout 900 "$tree/wine-run.sh" "./$(basename "$bench").exe" </dev/null)

@@ -17,6 +17,8 @@ packages=(g++-mingw-w64-i686-posix cmake ninja-build wine wine32:i386 xvfb xauth
 packages+=(libodbc2:i386 libodbcinst2:i386 odbc-mdbtools:i386 mdbtools)
 # The printable book's test: a real browser prints it, poppler reads the PDF back.
 packages+=(chromium poppler-utils)
+# Team libraries: the server for the tests' own clusters and the driver 32-bit Wine reaches.
+packages+=(postgresql odbc-postgresql:i386)
 
 need_install() {
   for p in "${packages[@]}"; do
@@ -38,6 +40,26 @@ fi
 if ! grep -q '^\[MDBToolsW\]' /etc/odbcinst.ini 2>/dev/null; then
   printf '[MDBToolsW]\nDescription=MDBTools (Unicode)\nDriver=libmdbodbcW.so\nSetup=libmdbodbcW.so\nFileUsage=1\n' |
     as_root tee -a /etc/odbcinst.ini >/dev/null
+fi
+
+# The server's libpq (amd64) and the driver's (i386) come from one source
+# package and must carry one version, or apt refuses the pair: installing
+# both in one apt-get call lets apt upgrade the server's side alongside, and
+# this check stops a machine where they drifted apart.
+libpq_versions=$(dpkg-query -W -f='${Version}\n' libpq5:amd64 libpq5:i386 2>/dev/null | sort -u | wc -l)
+if [ "$libpq_versions" != 1 ]; then
+  echo "setup: libpq5:amd64 and libpq5:i386 differ in version; run apt-get install libpq5:amd64 libpq5:i386" >&2
+  exit 1
+fi
+
+# The package's own [PostgreSQL Unicode] names a setup library that does not
+# exist and logs every call (CommLog=1): replaced by an entry that works.
+if ! awk '/^\[PostgreSQL Unicode\]/{s=1;next} /^\[/{s=0} s&&/^CommLog=0/{ok=1} s&&/^Setup=/{bad=1} END{exit !(ok&&!bad)}' /etc/odbcinst.ini 2>/dev/null; then
+  odbcinst_new=$(mktemp)
+  awk '/^\[PostgreSQL Unicode\]/{s=1;next} /^\[/{s=0} !s' /etc/odbcinst.ini 2>/dev/null > "$odbcinst_new" || true
+  printf '\n[PostgreSQL Unicode]\nDescription=PostgreSQL (Unicode)\nDriver=psqlodbcw.so\nDebug=0\nCommLog=0\n' >> "$odbcinst_new"
+  as_root cp "$odbcinst_new" /etc/odbcinst.ini
+  rm -f "$odbcinst_new"
 fi
 
 # zh_CN.UTF-8 makes Wine use code page 936.

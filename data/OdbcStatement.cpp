@@ -1,0 +1,169 @@
+#include "OdbcStatement.h"
+
+#include <cwchar>
+
+std::unique_ptr<COdbcStatement> COdbcStatement::Make(SQLHDBC dbc) {
+    std::unique_ptr<COdbcStatement> statement(new COdbcStatement());
+    statement->m_handle.reset(new COdbcStatementHandle(dbc));
+    if (!statement->m_handle->Get()) return nullptr;
+    return statement;
+}
+
+void COdbcStatement::NoteFailure() {
+    m_failure = OdbcDiagnostics(SQL_HANDLE_STMT, m_handle->Get());
+    m_state = OdbcState(SQL_HANDLE_STMT, m_handle->Get());
+    if (m_note) m_note(m_failure, m_state);
+}
+
+bool COdbcStatement::Execute(const std::wstring& sql, const std::vector<OdbcParameter>& parameters) {
+    SQLHSTMT handle = m_handle->Get();
+    // The buffers stay in place until the statement has run.
+    std::vector<SQLLEN> lengths(parameters.size());
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        const OdbcParameter& value = parameters[i];
+        SQLUSMALLINT position = static_cast<SQLUSMALLINT>(i + 1);
+        SQLRETURN rc;
+        if (value.kind == OdbcParameter::Integer) {
+            lengths[i] = 0;
+            rc = SQLBindParameter(handle, position, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                  const_cast<long long*>(&value.integer), 0, &lengths[i]);
+        } else {
+            bool isNull = value.kind == OdbcParameter::Null;
+            lengths[i] = isNull ? SQL_NULL_DATA : static_cast<SQLLEN>(value.text.size() * sizeof(wchar_t));
+            SQLULEN size = value.text.empty() ? 1 : value.text.size();
+            rc = SQLBindParameter(handle, position, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, size, 0,
+                                  const_cast<wchar_t*>(value.text.c_str()), lengths[i] < 0 ? 0 : lengths[i], &lengths[i]);
+        }
+        if (!OdbcSucceeded(rc)) {
+            NoteFailure();
+            return false;
+        }
+    }
+    SQLRETURN rc = SQLExecDirectW(handle, const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(sql.c_str())), SQL_NTS);
+    if (!OdbcSucceeded(rc) && rc != SQL_NO_DATA) {
+        NoteFailure();
+        return false;
+    }
+    SQLLEN count = 0;
+    m_rowCount = OdbcSucceeded(SQLRowCount(handle, &count)) && count > 0 ? count : 0;
+    return DescribeColumns();
+}
+
+bool COdbcStatement::DescribeColumns() {
+    SQLSMALLINT count = 0;
+    if (!OdbcSucceeded(SQLNumResultCols(m_handle->Get(), &count))) {
+        NoteFailure();
+        return false;
+    }
+    m_columns.resize(static_cast<size_t>(count));
+    for (SQLSMALLINT i = 0; i < count; ++i) {
+        wchar_t name[256] = {};
+        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        if (!OdbcSucceeded(SQLDescribeColW(m_handle->Get(), static_cast<SQLUSMALLINT>(i + 1), reinterpret_cast<SQLWCHAR*>(name),
+                                           256, &nameLength, &type, &size, &digits, &nullable))) {
+            NoteFailure();
+            return false;
+        }
+        Column& column = m_columns[static_cast<size_t>(i)];
+        column.name = name;
+        column.sqlType = type;
+        switch (type) {
+        case SQL_BIGINT: case SQL_INTEGER: case SQL_SMALLINT: case SQL_TINYINT: case SQL_BIT:
+            column.kind = DbValueType::Integer; break;
+        case SQL_DOUBLE: case SQL_FLOAT: case SQL_REAL: column.kind = DbValueType::Real; break;
+        case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY: column.kind = DbValueType::Blob; break;
+        default: column.kind = DbValueType::Text; break;
+        }
+    }
+    return true;
+}
+
+CDbStatement::StepResult COdbcStatement::Step() {
+    if (m_columns.empty()) return Done;
+    SQLRETURN rc = SQLFetch(m_handle->Get());
+    if (rc == SQL_NO_DATA) return Done;
+    if (!OdbcSucceeded(rc)) {
+        NoteFailure();
+        return Failed;
+    }
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (!ReadColumn(static_cast<SQLUSMALLINT>(i + 1), m_columns[i])) return Failed;
+    return Row;
+}
+
+bool COdbcStatement::ReadColumn(SQLUSMALLINT position, Column& column) {
+    SQLHSTMT handle = m_handle->Get();
+    SQLLEN indicator = 0;
+    SQLRETURN rc;
+    if (column.kind == DbValueType::Integer) {
+        rc = SQLGetData(handle, position, SQL_C_SBIGINT, &column.integer, 0, &indicator);
+    } else if (column.kind == DbValueType::Real) {
+        rc = SQLGetData(handle, position, SQL_C_DOUBLE, &column.real, 0, &indicator);
+    } else if (column.kind == DbValueType::Blob) {
+        column.blob.clear();
+        char part[4096];
+        while ((rc = SQLGetData(handle, position, SQL_C_BINARY, part, sizeof part, &indicator)) == SQL_SUCCESS_WITH_INFO ||
+               rc == SQL_SUCCESS) {
+            if (indicator == SQL_NULL_DATA) break;
+            size_t got = indicator == SQL_NO_TOTAL || indicator > static_cast<SQLLEN>(sizeof part) ? sizeof part : static_cast<size_t>(indicator);
+            column.blob.append(part, got);
+            if (rc == SQL_SUCCESS) break;
+        }
+        if (rc == SQL_NO_DATA) rc = SQL_SUCCESS;
+    } else {
+        // Long texts arrive in parts: each call gives what still fits, ended by a zero.
+        column.text.clear();
+        wchar_t part[512];
+        while ((rc = SQLGetData(handle, position, SQL_C_WCHAR, part, sizeof part, &indicator)) == SQL_SUCCESS_WITH_INFO ||
+               rc == SQL_SUCCESS) {
+            if (indicator == SQL_NULL_DATA) break;
+            bool whole = rc == SQL_SUCCESS;
+            size_t got = whole ? static_cast<size_t>(indicator) / sizeof(wchar_t) : sizeof part / sizeof(wchar_t) - 1;
+            column.text.append(part, got);
+            if (whole) break;
+        }
+        if (rc == SQL_NO_DATA) rc = SQL_SUCCESS;
+    }
+    if (!OdbcSucceeded(rc)) {
+        NoteFailure();
+        return false;
+    }
+    column.isNull = indicator == SQL_NULL_DATA;
+    return true;
+}
+
+std::wstring COdbcStatement::DeclaredType(int column) const {
+    switch (m_columns[static_cast<size_t>(column)].kind) {
+    case DbValueType::Integer: return L"INTEGER";
+    case DbValueType::Real: return L"REAL";
+    case DbValueType::Blob: return L"BLOB";
+    default: return L"TEXT";
+    }
+}
+
+DbValueType COdbcStatement::ColumnType(int column) const {
+    const Column& c = m_columns[static_cast<size_t>(column)];
+    return c.isNull ? DbValueType::Null : c.kind;
+}
+
+long long COdbcStatement::ColumnInteger(int column) const {
+    const Column& c = m_columns[static_cast<size_t>(column)];
+    if (c.kind == DbValueType::Integer) return c.integer;
+    if (c.kind == DbValueType::Real) return static_cast<long long>(c.real);
+    return c.kind == DbValueType::Text ? _wtoi64(c.text.c_str()) : 0;
+}
+
+double COdbcStatement::ColumnReal(int column) const {
+    const Column& c = m_columns[static_cast<size_t>(column)];
+    if (c.kind == DbValueType::Real) return c.real;
+    if (c.kind == DbValueType::Integer) return static_cast<double>(c.integer);
+    return c.kind == DbValueType::Text ? wcstod(c.text.c_str(), nullptr) : 0;
+}
+
+std::wstring_view COdbcStatement::ColumnText(int column) const {
+    const Column& c = m_columns[static_cast<size_t>(column)];
+    return c.text;
+}
+
+std::string_view COdbcStatement::ColumnBlob(int column) const { return m_columns[static_cast<size_t>(column)].blob; }

@@ -1,0 +1,208 @@
+#include "PostgresConnection.h"
+
+#include "OdbcHandles.h"
+#include "OdbcStatement.h"
+#include "PostgresDialect.h"
+#include "PostgresErrorKind.h"
+
+namespace {
+bool Holds(const std::wstring& text, const wchar_t* part) { return text.find(part) != std::wstring::npos; }
+
+// psqlODBC reports every failed connect as 08001: libpq's words tell why.
+ServerRefusal RefusalOf(const std::wstring& text) {
+    if (Holds(text, L"no password supplied")) return ServerRefusal::NeedsPassword;
+    if (Holds(text, L"password authentication failed") || Holds(text, L"Password 认证失败") || Holds(text, L"28P01"))
+        return ServerRefusal::WrongPassword;
+    if (Holds(text, L"does not exist") || Holds(text, L"不存在")) return ServerRefusal::NotALibrary;
+    if (Holds(text, L"Can't open lib")) return ServerRefusal::Other;
+    return ServerRefusal::Unreachable;
+}
+
+std::vector<OdbcParameter> ParametersOf(const SqlParams& params) {
+    std::vector<OdbcParameter> values(params.size());
+    for (size_t i = 0; i < params.size(); ++i) {
+        const CSqlValue& value = params[i];
+        switch (value.GetKind()) {
+        case CSqlValue::Integer: values[i].kind = OdbcParameter::Integer; values[i].integer = value.GetInteger(); break;
+        case CSqlValue::WideText: values[i].kind = OdbcParameter::Text; values[i].text = value.GetWideText(); break;
+        case CSqlValue::Text: values[i].kind = OdbcParameter::Text; values[i].text = value.GetText().ToUtf16(); break;
+        default: values[i].kind = OdbcParameter::Null; break;
+        }
+    }
+    return values;
+}
+
+// Bumped by the triggers of this transaction, set by them transaction-locally.
+const char kOwnBumps[] = "SELECT CAST(COALESCE(NULLIF(current_setting('qv.own_changes', true), ''), '0') AS BIGINT)";
+}  // namespace
+
+CPostgresConnection::CPostgresConnection() : m_handle(new COdbcConnectionHandle()) {}
+CPostgresConnection::~CPostgresConnection() = default;
+
+std::unique_ptr<CPostgresConnection> CPostgresConnection::Connect(const std::wstring& connectionString, ServerRefusal& refusal,
+                                                                  CString& detail) {
+    std::unique_ptr<CPostgresConnection> connection(new CPostgresConnection());
+    std::wstring message;
+    if (!connection->m_handle->Connect(connectionString, message)) {
+        refusal = RefusalOf(message);
+        detail = CString::FromUtf16(message.c_str());
+        return nullptr;
+    }
+    // A lock held by a window that hangs does not hang this one: Busy after five seconds.
+    if (!connection->Run("SET lock_timeout = 5000")) {
+        refusal = ServerRefusal::Other;
+        detail = connection->LastError();
+        return nullptr;
+    }
+    connection->m_canWrite = true;
+    refusal = ServerRefusal::None;
+    return connection;
+}
+
+std::unique_ptr<CPostgresConnection> CPostgresConnection::OpenLibrary(const std::wstring& connectionString, ServerRefusal& refusal,
+                                                                      CString& detail) {
+    std::unique_ptr<CPostgresConnection> connection = Connect(connectionString, refusal, detail);
+    if (connection && !connection->ReadRights(refusal)) {
+        detail = connection->LastError();
+        return nullptr;
+    }
+    return connection;
+}
+
+bool CPostgresConnection::ReadRights(ServerRefusal& refusal) {
+    const CString readable =
+        "SELECT CASE WHEN has_table_privilege('\"index\"', 'SELECT') AND has_table_privilege('\"ysdek\"', 'SELECT') AND "
+        "has_table_privilege('qv_change', 'SELECT') THEN 1 ELSE 0 END";
+    const CString writable =
+        "SELECT CASE WHEN has_table_privilege('\"index\"', 'INSERT') AND has_table_privilege('\"index\"', 'UPDATE') AND "
+        "has_table_privilege('\"index\"', 'DELETE') AND has_table_privilege('\"ysdek\"', 'INSERT') AND "
+        "has_table_privilege('\"ysdek\"', 'UPDATE') AND has_table_privilege('\"ysdek\"', 'DELETE') AND "
+        "has_table_privilege('qv_change', 'UPDATE') THEN 1 ELSE 0 END";
+    long long mayRead = 0, mayWrite = 0;
+    bool isNull = false;
+    if (!SingleInteger(readable, mayRead, isNull)) {
+        refusal = LastErrorKind() == DbErrorKind::Damaged ? ServerRefusal::NotALibrary : ServerRefusal::Other;
+        return false;
+    }
+    if (mayRead != 1) {
+        refusal = ServerRefusal::MayNotRead;
+        NoteError("the role may not read the library", DbErrorKind::Denied);
+        return false;
+    }
+    if (!SingleInteger(writable, mayWrite, isNull)) {
+        refusal = ServerRefusal::Other;
+        return false;
+    }
+    m_canWrite = mayWrite == 1;
+    return true;
+}
+
+const CSqlDialect& CPostgresConnection::Dialect() const { return CPostgresDialect::Instance(); }
+
+void CPostgresConnection::NoteStatementFailure(const std::wstring& text, const std::wstring& state) {
+    NoteError(CString::FromUtf16(text.c_str()), PostgresErrorKind(state));
+}
+
+void CPostgresConnection::NoteConnectionFailure() {
+    NoteStatementFailure(OdbcDiagnostics(SQL_HANDLE_DBC, m_handle->Get()), OdbcState(SQL_HANDLE_DBC, m_handle->Get()));
+}
+
+std::unique_ptr<CDbStatement> CPostgresConnection::Prepare(const CString& sql, const SqlParams& params) {
+    return PrepareWide(sql.ToUtf16(), params);
+}
+
+std::unique_ptr<CDbStatement> CPostgresConnection::PrepareWide(const std::wstring& sql, const SqlParams& params) {
+    std::unique_ptr<COdbcStatement> statement = COdbcStatement::Make(m_handle->Get());
+    if (!statement) {
+        NoteConnectionFailure();
+        return nullptr;
+    }
+    statement->OnFailure([this](const std::wstring& text, const std::wstring& state) { NoteStatementFailure(text, state); });
+    if (!statement->Execute(sql, ParametersOf(params))) return nullptr;
+    m_changes = statement->RowCount();
+    return statement;
+}
+
+bool CPostgresConnection::SingleInteger(const CString& sql, long long& value, bool& isNull) {
+    std::unique_ptr<CDbStatement> statement = Prepare(sql, {});
+    if (!statement) return false;
+    CDbStatement::StepResult step = statement->Step();
+    if (step == CDbStatement::Failed) return false;
+    isNull = step == CDbStatement::Done || statement->ColumnType(0) == DbValueType::Null;
+    value = isNull ? 0 : statement->ColumnInteger(0);
+    return true;
+}
+
+bool CPostgresConnection::LeaveAutocommit() {
+    if (m_inTransaction) {
+        NoteError("a change is already under way");
+        return false;
+    }
+    if (!OdbcSucceeded(SQLSetConnectAttrW(m_handle->Get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0))) {
+        NoteConnectionFailure();
+        return false;
+    }
+    m_inTransaction = true;
+    return true;
+}
+
+bool CPostgresConnection::EndTransaction(bool commit) {
+    bool ended = OdbcSucceeded(SQLEndTran(SQL_HANDLE_DBC, m_handle->Get(), commit ? SQL_COMMIT : SQL_ROLLBACK));
+    if (!ended) NoteConnectionFailure();
+    SQLSetConnectAttrW(m_handle->Get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    m_inTransaction = false;
+    m_writing = false;
+    return ended;
+}
+
+bool CPostgresConnection::BeginWrite() {
+    if (!m_canWrite) {
+        NoteError("此定额库只能查看，不能修改。", DbErrorKind::ReadOnly);
+        return false;
+    }
+    if (!LeaveAutocommit()) return false;
+    m_writing = true;
+    if (Run(Dialect().BeginWrite())) return true;
+    Rollback();
+    return false;
+}
+
+bool CPostgresConnection::Commit() {
+    if (!m_inTransaction) {
+        NoteError("no change is under way");
+        return false;
+    }
+    long long own = 0;
+    bool isNull = false;
+    if (m_writing && !SingleInteger(kOwnBumps, own, isNull)) {
+        Rollback();
+        return false;
+    }
+    if (!EndTransaction(true)) return false;
+    m_ownChanges += own;
+    return true;
+}
+
+void CPostgresConnection::Rollback() {
+    if (!m_inTransaction) return;
+    // The reason, not the rollback's outcome, stays the last error.
+    CString error = LastError();
+    DbErrorKind kind = LastErrorKind();
+    EndTransaction(false);
+    NoteError(error, kind);
+}
+
+bool CPostgresConnection::BeginRead() {
+    if (!LeaveAutocommit()) return false;
+    if (Run("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) return true;
+    Rollback();
+    return false;
+}
+
+bool CPostgresConnection::ReadChangeMarker(long long& marker) {
+    long long counter = 0;
+    bool isNull = false;
+    if (!SingleInteger("SELECT n FROM qv_change", counter, isNull)) return false;
+    marker = counter - m_ownChanges;
+    return true;
+}

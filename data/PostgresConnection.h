@@ -1,0 +1,60 @@
+#pragma once
+// A team's library on a PostgreSQL server, reached through psqlODBC with the
+// W entry points. Writes take one advisory lock of the library at once, so
+// code allocation and the quota-number check are serialized on the server as
+// the file's write lock serializes them; reads of several statements see one
+// state (REPEATABLE READ). The change marker is the one-row counter that
+// statement triggers bump, less the bumps of this session's own commits.
+#include <memory>
+#include <string>
+
+#include "DbConnection.h"
+
+class COdbcConnectionHandle;
+class COdbcStatement;
+
+// Why connecting failed, as the window tells it.
+enum class ServerRefusal { None, NeedsPassword, WrongPassword, Unreachable, NotALibrary, MayNotRead, Other };
+
+class CPostgresConnection : public CDbConnection {
+public:
+    // Connects to a team's library and reads the role's rights on it; null
+    // with the reason and the driver's words on failure.
+    static std::unique_ptr<CPostgresConnection> OpenLibrary(const std::wstring& connectionString, ServerRefusal& refusal,
+                                                            CString& detail);
+    // Connects to a database that need not hold a library yet (an upload's
+    // target, a test's administration); its role is taken as one that writes.
+    static std::unique_ptr<CPostgresConnection> Connect(const std::wstring& connectionString, ServerRefusal& refusal,
+                                                        CString& detail);
+    ~CPostgresConnection() override;
+
+    const CSqlDialect& Dialect() const override;
+    std::unique_ptr<CDbStatement> Prepare(const CString& sql, const SqlParams& params) override;
+    // The same with UTF-16 text, for statements that carry names the code page may not hold.
+    std::unique_ptr<CDbStatement> PrepareWide(const std::wstring& sql, const SqlParams& params);
+    int Changes() const override { return static_cast<int>(m_changes); }
+    bool BeginWrite() override;
+    bool Commit() override;
+    void Rollback() override;
+    bool BeginRead() override;
+    bool InTransaction() const override { return m_inTransaction; }
+    bool CanWrite() const override { return m_canWrite; }
+    bool ReadChangeMarker(long long& marker) override;
+
+private:
+    CPostgresConnection();
+    bool LeaveAutocommit();
+    bool EndTransaction(bool commit);
+    bool ReadRights(ServerRefusal& refusal);
+    bool SingleInteger(const CString& sql, long long& value, bool& isNull);
+    void NoteStatementFailure(const std::wstring& text, const std::wstring& state);
+    void NoteConnectionFailure();
+
+    std::unique_ptr<COdbcConnectionHandle> m_handle;
+    long long m_changes = 0;
+    bool m_inTransaction = false;
+    bool m_writing = false;
+    bool m_canWrite = false;
+    // The counter's bumps of this session's committed writes.
+    long long m_ownChanges = 0;
+};
