@@ -67,7 +67,6 @@ bool COdbcStatement::DescribeColumns() {
         }
         Column& column = m_columns[static_cast<size_t>(i)];
         column.name = name;
-        column.sqlType = type;
         switch (type) {
         case SQL_BIGINT: case SQL_INTEGER: case SQL_SMALLINT: case SQL_TINYINT: case SQL_BIT:
             column.kind = DbValueType::Integer; break;
@@ -76,31 +75,93 @@ bool COdbcStatement::DescribeColumns() {
         default: column.kind = DbValueType::Text; break;
         }
     }
+    return count == 0 || BindColumns();
+}
+
+bool COdbcStatement::BindColumns() {
+    SQLHSTMT handle = m_handle->Get();
+    if (!OdbcSucceeded(SQLSetStmtAttrW(handle, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kBlockRows), 0)) ||
+        !OdbcSucceeded(SQLSetStmtAttrW(handle, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0))) {
+        NoteFailure();
+        return false;
+    }
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        Column& column = m_columns[i];
+        SQLUSMALLINT position = static_cast<SQLUSMALLINT>(i + 1);
+        column.indicators.assign(kBlockRows, SQL_NULL_DATA);
+        SQLRETURN rc = SQL_SUCCESS;
+        switch (column.kind) {
+        case DbValueType::Integer:
+            column.integers.assign(kBlockRows, 0);
+            rc = SQLBindCol(handle, position, SQL_C_SBIGINT, column.integers.data(), 0, column.indicators.data());
+            break;
+        case DbValueType::Real:
+            column.reals.assign(kBlockRows, 0);
+            rc = SQLBindCol(handle, position, SQL_C_DOUBLE, column.reals.data(), 0, column.indicators.data());
+            break;
+        case DbValueType::Text:
+            column.texts.assign(kBlockRows * kTextCell, 0);
+            rc = SQLBindCol(handle, position, SQL_C_WCHAR, column.texts.data(), kTextCell * sizeof(wchar_t), column.indicators.data());
+            break;
+        default: break;  // blobs are read apart, row by row
+        }
+        if (!OdbcSucceeded(rc)) {
+            NoteFailure();
+            return false;
+        }
+    }
     return true;
 }
 
 CDbStatement::StepResult COdbcStatement::Step() {
     if (m_columns.empty()) return Done;
-    SQLRETURN rc = SQLFetch(m_handle->Get());
-    if (rc == SQL_NO_DATA) return Done;
-    if (!OdbcSucceeded(rc)) {
-        NoteFailure();
-        return Failed;
+    if (m_started && m_current + 1 < m_fetched) {
+        ++m_current;
+    } else {
+        m_fetched = 0;
+        m_current = 0;
+        SQLRETURN rc = SQLFetch(m_handle->Get());
+        if (rc == SQL_NO_DATA) return Done;
+        if (!OdbcSucceeded(rc)) {
+            NoteFailure();
+            return Failed;
+        }
+        m_started = true;
+        if (m_fetched == 0) return Done;
     }
-    for (size_t i = 0; i < m_columns.size(); ++i)
-        if (!ReadColumn(static_cast<SQLUSMALLINT>(i + 1), m_columns[i])) return Failed;
-    return Row;
+    return ReadRowApart() ? Row : Failed;
 }
 
-bool COdbcStatement::ReadColumn(SQLUSMALLINT position, Column& column) {
+bool COdbcStatement::FitsItsCell(const Column& column) const {
+    if (column.kind == DbValueType::Blob) return false;
+    if (column.kind != DbValueType::Text) return true;
+    SQLLEN length = Indicator(column);
+    return length == SQL_NULL_DATA || (length >= 0 && static_cast<size_t>(length) < kTextCell * sizeof(wchar_t));
+}
+
+bool COdbcStatement::ReadRowApart() {
+    bool positioned = false;
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        Column& column = m_columns[i];
+        column.readApart = !FitsItsCell(column);
+        if (!column.readApart) continue;
+        // SQLGetData reads the rowset's current row: put it on this one.
+        if (!positioned && m_fetched > 1 &&
+            !OdbcSucceeded(SQLSetPos(m_handle->Get(), static_cast<SQLSETPOSIROW>(m_current + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE))) {
+            NoteFailure();
+            return false;
+        }
+        positioned = true;
+        if (!ReadApart(static_cast<SQLUSMALLINT>(i + 1), column)) return false;
+    }
+    return true;
+}
+
+bool COdbcStatement::ReadApart(SQLUSMALLINT position, Column& column) {
     SQLHSTMT handle = m_handle->Get();
     SQLLEN indicator = 0;
     SQLRETURN rc;
-    if (column.kind == DbValueType::Integer) {
-        rc = SQLGetData(handle, position, SQL_C_SBIGINT, &column.integer, 0, &indicator);
-    } else if (column.kind == DbValueType::Real) {
-        rc = SQLGetData(handle, position, SQL_C_DOUBLE, &column.real, 0, &indicator);
-    } else if (column.kind == DbValueType::Blob) {
+    if (column.kind == DbValueType::Blob) {
         column.blob.clear();
         char part[4096];
         while ((rc = SQLGetData(handle, position, SQL_C_BINARY, part, sizeof part, &indicator)) == SQL_SUCCESS_WITH_INFO ||
@@ -110,26 +171,25 @@ bool COdbcStatement::ReadColumn(SQLUSMALLINT position, Column& column) {
             column.blob.append(part, got);
             if (rc == SQL_SUCCESS) break;
         }
-        if (rc == SQL_NO_DATA) rc = SQL_SUCCESS;
     } else {
         // Long texts arrive in parts: each call gives what still fits, ended by a zero.
-        column.text.clear();
-        wchar_t part[512];
+        column.longText.clear();
+        wchar_t part[2048];
         while ((rc = SQLGetData(handle, position, SQL_C_WCHAR, part, sizeof part, &indicator)) == SQL_SUCCESS_WITH_INFO ||
                rc == SQL_SUCCESS) {
             if (indicator == SQL_NULL_DATA) break;
             bool whole = rc == SQL_SUCCESS;
             size_t got = whole ? static_cast<size_t>(indicator) / sizeof(wchar_t) : sizeof part / sizeof(wchar_t) - 1;
-            column.text.append(part, got);
+            column.longText.append(part, got);
             if (whole) break;
         }
-        if (rc == SQL_NO_DATA) rc = SQL_SUCCESS;
     }
+    if (rc == SQL_NO_DATA) rc = SQL_SUCCESS;
     if (!OdbcSucceeded(rc)) {
         NoteFailure();
         return false;
     }
-    column.isNull = indicator == SQL_NULL_DATA;
+    column.indicators[m_current] = indicator == SQL_NULL_DATA ? SQL_NULL_DATA : 0;
     return true;
 }
 
@@ -144,26 +204,33 @@ std::wstring COdbcStatement::DeclaredType(int column) const {
 
 DbValueType COdbcStatement::ColumnType(int column) const {
     const Column& c = m_columns[static_cast<size_t>(column)];
-    return c.isNull ? DbValueType::Null : c.kind;
+    return Indicator(c) == SQL_NULL_DATA ? DbValueType::Null : c.kind;
 }
 
 long long COdbcStatement::ColumnInteger(int column) const {
     const Column& c = m_columns[static_cast<size_t>(column)];
-    if (c.kind == DbValueType::Integer) return c.integer;
-    if (c.kind == DbValueType::Real) return static_cast<long long>(c.real);
-    return c.kind == DbValueType::Text ? _wtoi64(c.text.c_str()) : 0;
+    if (Indicator(c) == SQL_NULL_DATA) return 0;
+    if (c.kind == DbValueType::Integer) return c.integers[m_current];
+    if (c.kind == DbValueType::Real) return static_cast<long long>(c.reals[m_current]);
+    return c.kind == DbValueType::Text ? _wtoi64(std::wstring(ColumnText(column)).c_str()) : 0;
 }
 
 double COdbcStatement::ColumnReal(int column) const {
     const Column& c = m_columns[static_cast<size_t>(column)];
-    if (c.kind == DbValueType::Real) return c.real;
-    if (c.kind == DbValueType::Integer) return static_cast<double>(c.integer);
-    return c.kind == DbValueType::Text ? wcstod(c.text.c_str(), nullptr) : 0;
+    if (Indicator(c) == SQL_NULL_DATA) return 0;
+    if (c.kind == DbValueType::Real) return c.reals[m_current];
+    if (c.kind == DbValueType::Integer) return static_cast<double>(c.integers[m_current]);
+    return c.kind == DbValueType::Text ? wcstod(std::wstring(ColumnText(column)).c_str(), nullptr) : 0;
 }
 
 std::wstring_view COdbcStatement::ColumnText(int column) const {
     const Column& c = m_columns[static_cast<size_t>(column)];
-    return c.text;
+    if (c.kind != DbValueType::Text || Indicator(c) == SQL_NULL_DATA) return std::wstring_view();
+    if (c.readApart) return c.longText;
+    return std::wstring_view(&c.texts[m_current * kTextCell], static_cast<size_t>(Indicator(c)) / sizeof(wchar_t));
 }
 
-std::string_view COdbcStatement::ColumnBlob(int column) const { return m_columns[static_cast<size_t>(column)].blob; }
+std::string_view COdbcStatement::ColumnBlob(int column) const {
+    const Column& c = m_columns[static_cast<size_t>(column)];
+    return c.kind == DbValueType::Blob && Indicator(c) != SQL_NULL_DATA ? std::string_view(c.blob) : std::string_view();
+}

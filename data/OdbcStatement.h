@@ -1,8 +1,10 @@
 #pragma once
 // A statement run through an ODBC driver: executed when it is made (the
 // driver then knows its columns without a round trip of its own), rows
-// fetched one by one, every column read into a buffer of its own as UTF-16,
-// a whole number or a real number. Only data/ includes this header.
+// fetched in blocks into columns bound once (UTF-16, whole numbers, real
+// numbers): each call into the driver crosses Wine, so one call a block
+// instead of one a value. A text longer than its bound cell, and every
+// blob, is read whole with SQLGetData. Only data/ includes this header.
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,23 +47,39 @@ public:
     std::string_view ColumnBlob(int column) const override;
 
 private:
+    // Rows a fetch brings, and the UTF-16 units a bound text cell holds
+    // (with its ending zero); a longer text is read apart.
+    static const size_t kBlockRows = 512;
+    static const size_t kTextCell = 128;
+
     struct Column {
         std::wstring name;
-        SQLSMALLINT sqlType = 0;
         DbValueType kind = DbValueType::Text;
-        bool isNull = true;
-        long long integer = 0;
-        double real = 0;
-        std::wstring text;
+        // The block's values, one cell a row, and their lengths or SQL_NULL_DATA.
+        std::vector<long long> integers;
+        std::vector<double> reals;
+        std::vector<wchar_t> texts;
+        std::vector<SQLLEN> indicators;
+        // The current row's value when it did not fit its cell (or is a blob).
+        bool readApart = false;
+        std::wstring longText;
         std::string blob;
     };
     COdbcStatement() = default;
     void NoteFailure();
     bool DescribeColumns();
-    bool ReadColumn(SQLUSMALLINT position, Column& column);
+    bool BindColumns();
+    bool FitsItsCell(const Column& column) const;
+    bool ReadRowApart();
+    bool ReadApart(SQLUSMALLINT position, Column& column);
+    SQLLEN Indicator(const Column& column) const { return column.indicators[m_current]; }
 
     std::unique_ptr<COdbcStatementHandle> m_handle;
     std::vector<Column> m_columns;
+    // Rows the last fetch brought, and the current one among them.
+    SQLULEN m_fetched = 0;
+    size_t m_current = 0;
+    bool m_started = false;
     long long m_rowCount = 0;
     std::wstring m_failure, m_state;
     std::function<void(const std::wstring&, const std::wstring&)> m_note;

@@ -39,8 +39,11 @@ const char kOwnBumps[] = "SELECT CAST(COALESCE(NULLIF(current_setting('qv.own_ch
 CPostgresConnection::CPostgresConnection() : m_handle(new COdbcConnectionHandle()) {}
 CPostgresConnection::~CPostgresConnection() = default;
 
-std::unique_ptr<CPostgresConnection> CPostgresConnection::Connect(const std::wstring& connectionString, ServerRefusal& refusal,
-                                                                  CString& detail) {
+// A lock held by a window that hangs does not hang this one: Busy after five seconds.
+const char kLockTimeoutMs[] = "5000";
+
+std::unique_ptr<CPostgresConnection> CPostgresConnection::Reach(const std::wstring& connectionString, ServerRefusal& refusal,
+                                                                CString& detail) {
     std::unique_ptr<CPostgresConnection> connection(new CPostgresConnection());
     std::wstring message;
     if (!connection->m_handle->Connect(connectionString, message)) {
@@ -48,20 +51,25 @@ std::unique_ptr<CPostgresConnection> CPostgresConnection::Connect(const std::wst
         detail = CString::FromUtf16(message.c_str());
         return nullptr;
     }
-    // A lock held by a window that hangs does not hang this one: Busy after five seconds.
-    if (!connection->Run("SET lock_timeout = 5000")) {
-        refusal = ServerRefusal::Other;
-        detail = connection->LastError();
-        return nullptr;
-    }
     connection->m_canWrite = true;
     refusal = ServerRefusal::None;
     return connection;
 }
 
+std::unique_ptr<CPostgresConnection> CPostgresConnection::Connect(const std::wstring& connectionString, ServerRefusal& refusal,
+                                                                  CString& detail) {
+    std::unique_ptr<CPostgresConnection> connection = Reach(connectionString, refusal, detail);
+    if (connection && !connection->Run(CString("SET lock_timeout = ") + kLockTimeoutMs)) {
+        refusal = ServerRefusal::Other;
+        detail = connection->LastError();
+        return nullptr;
+    }
+    return connection;
+}
+
 std::unique_ptr<CPostgresConnection> CPostgresConnection::OpenLibrary(const std::wstring& connectionString, ServerRefusal& refusal,
                                                                       CString& detail) {
-    std::unique_ptr<CPostgresConnection> connection = Connect(connectionString, refusal, detail);
+    std::unique_ptr<CPostgresConnection> connection = Reach(connectionString, refusal, detail);
     if (connection && !connection->ReadRights(refusal)) {
         detail = connection->LastError();
         return nullptr;
@@ -70,30 +78,25 @@ std::unique_ptr<CPostgresConnection> CPostgresConnection::OpenLibrary(const std:
 }
 
 bool CPostgresConnection::ReadRights(ServerRefusal& refusal) {
-    const CString readable =
+    // Both rights and the lock timeout (the session's, as SET gives it) in one round trip.
+    const CString rights =
         "SELECT CASE WHEN has_table_privilege('\"index\"', 'SELECT') AND has_table_privilege('\"ysdek\"', 'SELECT') AND "
-        "has_table_privilege('qv_change', 'SELECT') THEN 1 ELSE 0 END";
-    const CString writable =
-        "SELECT CASE WHEN has_table_privilege('\"index\"', 'INSERT') AND has_table_privilege('\"index\"', 'UPDATE') AND "
+        "has_table_privilege('qv_change', 'SELECT') THEN 1 ELSE 0 END, "
+        "CASE WHEN has_table_privilege('\"index\"', 'INSERT') AND has_table_privilege('\"index\"', 'UPDATE') AND "
         "has_table_privilege('\"index\"', 'DELETE') AND has_table_privilege('\"ysdek\"', 'INSERT') AND "
         "has_table_privilege('\"ysdek\"', 'UPDATE') AND has_table_privilege('\"ysdek\"', 'DELETE') AND "
-        "has_table_privilege('qv_change', 'UPDATE') THEN 1 ELSE 0 END";
-    long long mayRead = 0, mayWrite = 0;
-    bool isNull = false;
-    if (!SingleInteger(readable, mayRead, isNull)) {
+        "has_table_privilege('qv_change', 'UPDATE') THEN 1 ELSE 0 END, set_config('lock_timeout', '" + CString(kLockTimeoutMs) + "', false)";
+    std::unique_ptr<CDbStatement> read = Prepare(rights, {});
+    if (!read || read->Step() != CDbStatement::Row) {
         refusal = LastErrorKind() == DbErrorKind::Damaged ? ServerRefusal::NotALibrary : ServerRefusal::Other;
         return false;
     }
-    if (mayRead != 1) {
+    if (read->ColumnInteger(0) != 1) {
         refusal = ServerRefusal::MayNotRead;
         NoteError("the role may not read the library", DbErrorKind::Denied);
         return false;
     }
-    if (!SingleInteger(writable, mayWrite, isNull)) {
-        refusal = ServerRefusal::Other;
-        return false;
-    }
-    m_canWrite = mayWrite == 1;
+    m_canWrite = read->ColumnInteger(1) == 1;
     return true;
 }
 

@@ -45,6 +45,8 @@ private:
     CPostgresConnection();
     bool LeaveAutocommit();
     bool EndTransaction(bool commit);
+    // The driver's session, before any statement of ours.
+    static std::unique_ptr<CPostgresConnection> Reach(const std::wstring& connectionString, ServerRefusal& refusal, CString& detail);
     bool ReadRights(ServerRefusal& refusal);
     bool SingleInteger(const CString& sql, long long& value, bool& isNull);
     void NoteStatementFailure(const std::wstring& text, const std::wstring& state);

@@ -4,7 +4,8 @@
 // - the ordered insertion on 20,000 chapter rows, committed;
 // - the upload of 20,000 chapters and 200,000 items (qvlib push's writing)
 //   against a floor of the same rows inserted with array binding
-//   (SQL_ATTR_PARAMSET_SIZE 1000) into the same tables.
+//   (SQL_ATTR_PARAMSET_SIZE 1000) into the same tables;
+// - the round trips of each of the window's commands, from the server's log.
 #include <windows.h>
 #include <sql.h>
 #include <sqlext.h>
@@ -22,8 +23,13 @@
 #include "../../data/QuotaStore.h"
 #include "../../data/ServerLibraryUpload.h"
 #include "../../data/SqliteConnection.h"
+#include "../../data/LibraryChangeMarker.h"
+#include "../../data/LibraryFileCopy.h"
+#include "../../data/ShortBusyWait.h"
 #include "../../data/WriteTransaction.h"
+#include "../../rules/StoredSubChapters.h"
 #include "../BenchTiming.h"
+#include "ServerStatementLog.h"
 
 namespace {
 const int kRuns = 5;
@@ -32,9 +38,10 @@ const int kQuotas = 200000, kBigChapterQuotas = 10000;
 
 int g_port = 0;
 
-std::wstring ConnectionString(const std::wstring& database, bool serverSidePrepare = false) {
+// With the options the module's own .dsn addresses give the driver.
+std::wstring ConnectionString(const std::wstring& database) {
     return L"Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=" + std::to_wstring(g_port) + L";Database=" + database +
-           L";Uid=qv_admin" + (serverSidePrepare ? L"" : L";UseServerSidePrepare=0");
+           L";Uid=qv_admin;UseServerSidePrepare=0";
 }
 
 std::unique_ptr<CPostgresConnection> Connect(const std::wstring& database) {
@@ -93,8 +100,9 @@ double FloorUpload(CDbConnection& file) {
     SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    // The driver's own settings: with them it batches the arrays' rows.
-    std::wstring text = ConnectionString(L"qvbench_floor", true);
+    // With server-side prepare the driver sends an array's rows one by one;
+    // without it, it writes them as literal INSERTs in batches.
+    std::wstring text = ConnectionString(L"qvbench_floor");
     if (!SQL_SUCCEEDED(SQLDriverConnectW(dbc, nullptr, &text[0], SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT))) return -1;
     auto exec = [&](const std::wstring& sql) {
         SQLHSTMT st;
@@ -108,6 +116,10 @@ double FloorUpload(CDbConnection& file) {
     for (const std::wstring& sql :
          CPostgresDialect::Instance().CreateLibrary(CLibraryCreator::ChapterColumns(), CLibraryCreator::QuotaColumns()))
         if (!exec(sql)) return -1;
+    // The driver sends an array's rows as one INSERT each: the change
+    // counter's statement trigger would update its one row 220,000 times in
+    // this transaction, each time slower. The floor bumps it once instead.
+    if (!exec(L"ALTER TABLE \"index\" DISABLE TRIGGER USER") || !exec(L"ALTER TABLE \"ysdek\" DISABLE TRIGGER USER")) return -1;
     const size_t kBatch = 1000, kWidth = 64;
     for (const char* table : {"index", "ysdek"}) {
         std::unique_ptr<CDbStatement> rows = file.Prepare(CString("SELECT * FROM \"") + table + "\" ORDER BY 1", {});
@@ -134,10 +146,11 @@ double FloorUpload(CDbConnection& file) {
                                  texts[static_cast<size_t>(c)].data(), kWidth * sizeof(wchar_t), lengths[static_cast<size_t>(c)].data());
         }
         size_t filled = 0;
+        bool stored = true;
         auto flush = [&] {
             if (filled == 0) return;
             SQLSetStmtAttrW(st, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(filled), 0);
-            SQLExecute(st);
+            stored = stored && SQL_SUCCEEDED(SQLExecute(st)) && done == filled;
             filled = 0;
         };
         while (rows->Step() == CDbStatement::Row) {
@@ -158,7 +171,14 @@ double FloorUpload(CDbConnection& file) {
         }
         flush();
         SQLFreeHandle(SQL_HANDLE_STMT, st);
+        if (!stored) {
+            fprintf(stderr, "the floor's inserts into %s failed\n", table);
+            return -1;
+        }
     }
+    if (!exec(L"ALTER TABLE \"index\" ENABLE TRIGGER USER") || !exec(L"ALTER TABLE \"ysdek\" ENABLE TRIGGER USER") ||
+        !exec(L"UPDATE qv_change SET n = n + 1"))
+        return -1;
     SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_COMMIT);
     double elapsed = NowMs() - start;
     SQLDisconnect(dbc);
@@ -175,8 +195,8 @@ double Best(const std::function<double()>& run) {
 
 double TimeLoadRows(CDeDatabase& db) {
     double start = NowMs();
-    std::vector<ChapterRow> rows;
-    if (!CChapterStore(db).LoadRows(rows) || rows.size() < 20000) return -1;
+    ChapterRows rows;
+    if (!CChapterStore(db).LoadRows(rows) || rows.rows.size() < 20000) return -1;
     return NowMs() - start;
 }
 
@@ -206,13 +226,141 @@ void Ratio(const char* what, double server, double file, double limit) {
     printf("%-44s server %8.1f ms  floor %8.1f ms  ratio %5.2f  (limit %.1f)%s\n", what, server, file, ratio, limit,
            ratio > limit ? "  OVER" : "");
 }
+// The round trips of each of the window's commands, as the server logged
+// them: the commands' own calls into the stores, in the order the window
+// makes them, on a connection opened as the window opens one.
+class CRoundTrips {
+public:
+    explicit CRoundTrips(const std::string& logPath) : m_log(logPath) {}
+
+    void Run(const std::wstring& path) {
+        ServerRefusal refusal;
+        CString detail;
+        CDeDatabase db;
+        Measure("open (connect, rights, tree rows, marker)", [&] {
+            db.Adopt(std::unique_ptr<CDbConnection>(CPostgresConnection::OpenLibrary(ConnectionString(L"qvbench"), refusal, detail).release()));
+            ChapterRows rows;
+            long long marker = 0;
+            return db.IsOpen() && CChapterStore(db).LoadRows(rows) && CLibraryChangeMarker(db).Read(marker);
+        });
+        CChapterStore chapters(db);
+        CQuotaStore quotas(db);
+        Measure("select a chapter (its 10,000 items)", [&] {
+            CQuotaRows rows;
+            return quotas.LoadChapter("1.1.1", rows);
+        });
+        Measure("refresh poll (the change marker)", [&] {
+            CShortBusyWait quickly(db);
+            long long marker = 0;
+            return CLibraryChangeMarker(db).Read(marker);
+        });
+        long long chapterKey = 0;
+        Measure("add a chapter (at the end)", [&] {
+            CWriteTransaction change(db);
+            std::vector<CString> codes;
+            return change.IsActive() && chapters.CodesInUse(codes) && chapters.Append("201.0.0", "第201章", chapterKey) &&
+                   change.Commit();
+        });
+        long long sectionKey = 0;
+        Measure("add a sub-chapter (ordered insertion)", [&] {
+            CWriteTransaction change(db);
+            long long now = 0;
+            bool present = false, hasQuotas = false;
+            std::vector<CString> codes;
+            return change.IsActive() && chapters.LocateRow(chapterKey, "201.0.0", now, present) && present &&
+                   chapters.HasQuotaRows("201.0.0", hasQuotas) && chapters.CodesInUse(codes) &&
+                   chapters.InsertAfter(now, "201.1.0", "第1节", sectionKey) && change.Commit();
+        });
+        Measure("rename a chapter", [&] {
+            CWriteTransaction change(db);
+            long long now = 0;
+            bool present = false, named = false;
+            CString stored;
+            int changed = 0;
+            return change.IsActive() && chapters.LocateRow(sectionKey, "201.1.0", now, present) && present &&
+                   chapters.NameOf(now, stored, named) && chapters.Rename(now, "201.1.0", "新节", changed) && changed == 1 &&
+                   change.Commit();
+        });
+        long long quotaKey = 0;
+        auto addItem = [&](const char* number) {
+            CWriteTransaction change(db);
+            long long now = 0;
+            bool present = false, hasSubChapters = false;
+            QuotaRecord existing;
+            return change.IsActive() && chapters.LocateRow(sectionKey, "201.1.0", now, present) && present &&
+                   HasStoredSubChapters(chapters, now, "201.1.0", hasSubChapters) && quotas.FindQuota(number, existing) &&
+                   existing.m_strNumber.IsEmpty() && quotas.Insert(number, "人工挖土方", "m3", 1, "201.1.0", quotaKey) &&
+                   change.Commit();
+        };
+        Measure("add an item", [&] { return addItem("X-1"); });
+        Measure("copy an item (the add with its fields)", [&] { return addItem("X-2"); });
+        Measure("modify an item (number and name)", [&] {
+            CQuotaRows shownRows;
+            if (!quotas.LoadRow(quotaKey, "201.1.0", shownRows) || shownRows.size() != 1) return false;
+            m_log.Skip();
+            QuotaShown shown;
+            for (int f = 0; f < QuotaRow::FieldCount; ++f) shown.fields[f] = shownRows.Field(0, f);
+            CString number = "X-3", name = "机械挖土方";
+            QuotaChange edit;
+            edit.number = &number;
+            edit.name = &name;
+            CWriteTransaction change(db);
+            QuotaRecord existing;
+            int changed = 0;
+            return change.IsActive() && quotas.FindQuota(number, existing) && existing.m_strNumber.IsEmpty() &&
+                   quotas.Update(quotaKey, "201.1.0", shown, edit, changed) && changed == 1 && change.Commit();
+        });
+        Measure("delete an item", [&] {
+            CWriteTransaction change(db);
+            int changed = 0;
+            return change.IsActive() && quotas.Delete(quotaKey, "201.1.0", changed) && changed == 1 && change.Commit();
+        });
+        Measure("delete a chapter (an empty sub-chapter)", [&] {
+            bool hasQuotas = true;
+            if (!chapters.HasQuotaRows("201.1.0", hasQuotas)) return false;
+            CQuotaRows rest;
+            m_log.Skip();
+            // The window asks first; the second item goes with its own delete.
+            CWriteTransaction clear(db);
+            int gone = 0;
+            if (!clear.IsActive() || !quotas.LoadChapter("201.1.0", rest) || rest.size() != 1 ||
+                !quotas.Delete(rest.Key(0), "201.1.0", gone) || !clear.Commit())
+                return false;
+            m_log.Skip();
+            if (!chapters.HasQuotaRows("201.1.0", hasQuotas) || hasQuotas) return false;
+            CWriteTransaction change(db);
+            long long now = 0;
+            bool present = false, hasSubChapters = true;
+            int changed = 0;
+            return change.IsActive() && chapters.LocateRow(sectionKey, "201.1.0", now, present) && present &&
+                   chapters.HasQuotaRows("201.1.0", hasQuotas) && !hasQuotas &&
+                   HasStoredSubChapters(chapters, now, "201.1.0", hasSubChapters) && !hasSubChapters &&
+                   chapters.Delete(now, "201.1.0", changed) && changed == 1 && change.Commit();
+        });
+        db.Close();
+        Measure("close with backup (connect again, copy into a file)", [&] {
+            std::unique_ptr<CPostgresConnection> copying = CPostgresConnection::OpenLibrary(ConnectionString(L"qvbench"), refusal, detail);
+            return copying && CopyLibraryIntoFile(*copying, CString::FromUtf16(path.c_str())).kind == DatabaseCopyOutcome::Copied;
+        });
+        DeleteFileW(path.c_str());
+    }
+
+private:
+    void Measure(const char* command, const std::function<bool()>& run) {
+        m_log.Skip();
+        bool done = run();
+        std::vector<std::string> statements = m_log.Take();
+        printf("%-52s %2u round trips%s%s\n", command, static_cast<unsigned>(statements.size()), statements.size() > 6 ? "  OVER 6" : "",
+               done ? "" : "  (FAILED)");
+        for (const std::string& statement : statements)
+            printf("      %s\n", statement.size() > 150 ? (statement.substr(0, 147) + "...").c_str() : statement.c_str());
+    }
+
+    CServerStatementLog m_log;
+};
 }  // namespace
 
-// With "floor": the upload against the array-bound floor as well (here the
-// driver inserted the arrays' rows one by one, some 700 a second under load,
-// so the floor takes many minutes).
-int main(int argc, char** argv) {
-    bool withFloor = argc > 1 && strcmp(argv[1], "floor") == 0;
+int main() {
     setvbuf(stdout, nullptr, _IONBF, 0);
     char value[32] = {};
     GetPrivateProfileStringA("server", "port", "0", value, sizeof value, QV_PG_DIR "/shared/server.ini");
@@ -230,7 +378,7 @@ int main(int argc, char** argv) {
     }
     CString error;
     std::unique_ptr<CSqliteConnection> source = CSqliteConnection::Open(CString::FromUtf16(path.c_str()), error);
-    double floor = withFloor ? FloorUpload(*source) : -1;
+    double floor = FloorUpload(*source);
     if (!FreshDatabase("qvbench")) return 2;
     std::unique_ptr<CPostgresConnection> server = Connect(L"qvbench");
     std::wstring message;
@@ -258,10 +406,18 @@ int main(int argc, char** argv) {
     round = 0;
     double fileInsert = Best([&] { return TimeInsertion(file, round++); });
     Ratio("ordered insertion on 20,000 rows", serverInsert, fileInsert, 3.0);
-    if (withFloor) Ratio("upload 20,000 + 200,000 rows vs array binding", upload, floor, 1.3);
-    else printf("upload of %d rows: %.0f ms (%.0f rows/s); floor not run\n", kChapters * (1 + kSections * (1 + kItems)) + kQuotas, upload,
-                (kChapters * (1 + kSections * (1 + kItems)) + kQuotas) * 1000.0 / upload);
+    const int uploaded = kChapters * (1 + kSections * (1 + kItems)) + kQuotas;
+    Ratio("upload 20,000 + 200,000 rows vs array binding", upload, floor, 1.3);
+    printf("upload %.0f rows/s, floor %.0f rows/s\n", uploaded * 1000.0 / upload, floor > 0 ? uploaded * 1000.0 / floor : -1.0);
     file.Close();
+    team.Close();
     DeleteFileW(path.c_str());
+
+    // Every statement of the library's new sessions goes into the server's log.
+    std::unique_ptr<CPostgresConnection> admin = Connect(L"postgres");
+    if (!admin || !admin->Run("ALTER DATABASE qvbench SET log_statement = 'all'")) return 2;
+    CRoundTrips trips(QV_PG_DIR "/shared/server.log");
+    trips.Run(std::wstring(temp) + L"qv-bench-backup.mdb");
+    admin->Run("ALTER DATABASE qvbench RESET log_statement");
     return 0;
 }
