@@ -106,19 +106,19 @@ bool CRecordset::GetWideText(int position, std::wstring& text, bool& isNull) con
     text.clear();
     isNull = false;
     if (!m_bOnRow || position < 0 || position >= GetColumnCount()) return false;
-    DbValueType type = m_statement->ColumnType(position);
-    if (type == DbValueType::Null) {
+    DbColumnValue value = m_statement->ColumnValue(position);
+    if (value.type == DbValueType::Null) {
         isNull = true;
         return true;
     }
-    if (type == DbValueType::Integer || type == DbValueType::Real) {
+    if (value.type == DbValueType::Integer || value.type == DbValueType::Real) {
         CString narrow;
         bool unused = false;
         GetText(position, narrow, unused);
         text = narrow.ToUtf16();
         return true;
     }
-    text.assign(m_statement->ColumnText(position));
+    text.assign(value.text);
     return true;
 }
 
