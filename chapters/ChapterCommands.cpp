@@ -207,7 +207,7 @@ void CChapterCommands::Rename() {
         m_messages.Show(kUnrepresentableTextMessage, kNoticeCaption, MB_OK | MB_ICONSTOP);
     }
     // A stored name the code page cannot show whole stays as stored unless retyped.
-    if (entry.nameLossy && dialog.m_strName == shown) return;
+    if (m_view.LabelLossy(selected) && dialog.m_strName == shown) return;
     RenameChapter(selected, entry, dialog.m_strName);
 }
 

@@ -24,7 +24,6 @@ uint64_t ChapterRowsDigest(const ChapterRows& rows) {
         Mix(digest, &row.key, sizeof row.key);
         MixText(digest, row.code.GetString(), row.code.GetLength(), 1, row.codeNull);
         MixText(digest, rows.NameText(row), row.nameLength, sizeof(wchar_t), row.nameNull);
-        Mix(digest, &row.nameLossy, sizeof row.nameLossy);
     }
     return digest;
 }

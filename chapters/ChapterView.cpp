@@ -1,5 +1,6 @@
 #include "ChapterView.h"
 
+#include "../data/AnsiText.h"
 #include "ChapterRowsDigest.h"
 #include "ChapterTreePlace.h"
 
@@ -56,7 +57,7 @@ void CChapterView::Fill(ChapterRows rows) {
     // Placing was the codes' last use in the rows: the entries take them over.
     for (const OutlineEntry& entry : m_outline) {
         ChapterRow& row = m_rows.rows[static_cast<size_t>(entry.row)];
-        m_entries.push_back(ChapterEntry{row.key, std::move(row.code), nullptr, row.nameLossy, entry.parent, false});
+        m_entries.push_back(ChapterEntry{row.key, std::move(row.code), nullptr, entry.parent, false});
     }
     InsertChildren(-1);
 }
@@ -157,7 +158,7 @@ HTREEITEM CChapterView::Add(const CString& name, HTREEITEM parent, long long key
     // The children stored before it come first.
     if (parent != TVI_ROOT) InsertChildren(parentEntry);
     size_t index = m_entries.size();
-    m_entries.push_back(ChapterEntry{key, code, nullptr, false, parentEntry, false});
+    m_entries.push_back(ChapterEntry{key, code, nullptr, parentEntry, false});
     std::wstring wide = name.ToUtf16();
     TVINSERTSTRUCTW insert = {};
     insert.item.pszText = const_cast<wchar_t*>(wide.c_str());
@@ -167,11 +168,13 @@ HTREEITEM CChapterView::Add(const CString& name, HTREEITEM parent, long long key
     return item;
 }
 
+// Asked of one label when it is to be renamed, rather than of every name
+// as the library is read.
+bool CChapterView::LabelLossy(HTREEITEM item) const { return !CAnsiText().Fits(m_tree.GetItemWideText(item)); }
+
 void CChapterView::Relabel(HTREEITEM item, const CString& name) {
     m_showsLoadedRows = false;
     m_tree.SetItemText(item, name);
-    int index = IndexOf(item);
-    if (index >= 0) m_entries[static_cast<size_t>(index)].nameLossy = false;
 }
 
 void CChapterView::Remove(HTREEITEM item) {

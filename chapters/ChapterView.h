@@ -18,7 +18,6 @@ struct ChapterEntry {
     long long key;
     CString code;
     HTREEITEM item;  // null until its parent is first expanded, and once removed
-    bool nameLossy;  // the label shows '?' for characters the code page lacks
     int parent;      // the entry it stands under; -1 at the top level
     bool removed;
 };
@@ -72,6 +71,8 @@ public:
     HTREEITEM LastChild(HTREEITEM item);
     HTREEITEM ParentOrRoot(HTREEITEM item) const;
     CString Label(HTREEITEM item) const { return m_tree.GetItemText(item); }
+    // The label shows '?' for characters the code page lacks.
+    bool LabelLossy(HTREEITEM item) const;
     // Every chapter, depth first, each sibling group in the tree's order (a
     // chapter before its sections), those not inserted yet among them.
     std::vector<ChapterStop> DepthFirst() const;

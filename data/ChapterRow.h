@@ -14,7 +14,6 @@ struct ChapterRow {
     int nameLength = 0;
     bool codeNull = false;
     bool nameNull = false;
-    bool nameLossy = false;  // the ANSI code page lacks a character of it: shown with '?'
 };
 
 // The rows read together, with every name side by side in one buffer, each

@@ -55,7 +55,6 @@ bool CChapterStore::LoadRows(ChapterRows& rows) {
             break;
         }
         row.code = ansi.Convert(wideCode, codeLossy);
-        row.nameLossy = !ansi.Fits(wideName);
         rows.Add(std::move(row), wideName);
         readable = found.MoveNext();
     }

@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <memory>
 
+#include "DatabaseCopyCheck.h"
+#include "PageFileCopy.h"
 #include "SqliteConnection.h"
 #include "sqlite3.h"
 
@@ -18,21 +19,11 @@ struct BackupFinisher {
     void operator()(sqlite3_backup* backup) const { sqlite3_backup_finish(backup); }
 };
 
-bool IsDamage(int rc) {
-    int primary = rc & 0xFF;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-DatabaseCopyOutcome Outcome(DatabaseCopyOutcome::Kind kind, const CString& detail) {
+DatabaseCopyOutcome Failed(const char* detail) {
     DatabaseCopyOutcome outcome;
-    outcome.kind = kind;
-    outcome.detail = detail;
+    outcome.kind = DatabaseCopyOutcome::Failed;
+    outcome.detail = CString(detail);
     return outcome;
-}
-
-DatabaseCopyOutcome FailureOf(sqlite3* db, int rc) {
-    CString detail = db ? CString::FromUtf16(static_cast<const wchar_t*>(sqlite3_errmsg16(db))) : CString("out of memory");
-    return Outcome(IsDamage(rc) ? DatabaseCopyOutcome::SourceDamaged : DatabaseCopyOutcome::Failed, detail);
 }
 
 bool OpenDatabase(const CString& path, int flags, Database& db, int& rc) {
@@ -42,44 +33,25 @@ bool OpenDatabase(const CString& path, int flags, Database& db, int& rc) {
     return rc == SQLITE_OK;
 }
 
-// Findings about stored values rather than the file's structure (a NULL in
-// a NOT NULL column, a number in a TEXT column, ...): a library holding such
-// values, as imported ones may, is odd but not damaged.
-bool IsValueFinding(const CString& finding) {
-    static const char* const kValueFindings[] = {"NULL value in ", "NUMERIC value in ", "TEXT value in ", "non-",
-                                                 "CHECK constraint failed in "};
-    for (const char* prefix : kValueFindings)
-        if (strncmp(finding, prefix, strlen(prefix)) == 0) return true;
-    return false;
+bool SingleInteger(sqlite3* db, const char* sql, long long& value, int& rc) {
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    StatementHandle statement(raw);
+    if (rc != SQLITE_OK) return false;
+    rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW) return false;
+    value = sqlite3_column_int64(raw, 0);
+    rc = SQLITE_OK;
+    return true;
 }
 
-// PRAGMA quick_check reads every page and b-tree of the copy (each page's
-// format, the cells, their order, the free list, pages used twice or never)
-// and then the values of each row; only the first part tells whether the
-// copy is sound. It leaves out integrity_check's look-up of every row in
-// each index, which costs a multiple of the copy itself: the pages it would
-// read are checked already. The copy holds every page the library counted.
-DatabaseCopyOutcome CheckStructure(sqlite3* db, int sourcePages) {
-    long long pages = -1;
+bool InWalMode(sqlite3* db) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &raw, nullptr) == SQLITE_OK && sqlite3_step(raw) == SQLITE_ROW)
-        pages = sqlite3_column_int64(raw, 0);
-    sqlite3_finalize(raw);
-    if (pages != sourcePages) return Outcome(DatabaseCopyOutcome::Failed, CString("the copy does not hold every page"));
-    sqlite3_exec(db, "PRAGMA ignore_check_constraints = ON", nullptr, nullptr, nullptr);
-    raw = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &raw, nullptr);
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &raw, nullptr) != SQLITE_OK) return false;
     StatementHandle statement(raw);
-    if (rc != SQLITE_OK) return FailureOf(db, rc);
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        CString finding = CString::FromUtf16(static_cast<const wchar_t*>(sqlite3_column_text16(raw, 0)));
-        if (finding != "ok" && !IsValueFinding(finding)) return Outcome(DatabaseCopyOutcome::SourceDamaged, finding);
-    }
-    // A row value that cannot be computed (a generated column, say) stops
-    // the value checks, which come after the structure's.
-    if (rc != SQLITE_DONE && (IsDamage(rc) || (rc & 0xFF) == SQLITE_NOMEM || (rc & 0xFF) == SQLITE_IOERR))
-        return FailureOf(db, rc);
-    return Outcome(DatabaseCopyOutcome::Copied, CString());
+    if (sqlite3_step(raw) != SQLITE_ROW) return false;
+    const unsigned char* mode = sqlite3_column_text(raw, 0);
+    return mode && sqlite3_stricmp(reinterpret_cast<const char*>(mode), "wal") == 0;
 }
 
 bool FlushToDisk(const CString& path) {
@@ -90,36 +62,58 @@ bool FlushToDisk(const CString& path) {
     ::CloseHandle(file);
     return flushed;
 }
+
+// A library another program turned to WAL keeps committed pages in its -wal
+// file: SQLite's own backup reads them from there.
+DatabaseCopyOutcome CopyThroughSqlite(sqlite3* source, const CString& to, long long& pages) {
+    Database target;
+    int rc = SQLITE_OK;
+    if (!OpenDatabase(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, target, rc)) return DatabaseFailure(target.get(), rc);
+    sqlite3_exec(target.get(), "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr);
+    sqlite3_exec(target.get(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+    std::unique_ptr<sqlite3_backup, BackupFinisher> backup(sqlite3_backup_init(target.get(), "main", source, "main"));
+    if (!backup) return DatabaseFailure(target.get(), sqlite3_errcode(target.get()));
+    rc = sqlite3_backup_step(backup.get(), -1);
+    pages = sqlite3_backup_pagecount(backup.get());
+    if (rc != SQLITE_DONE) return DatabaseFailure(nullptr, rc);
+    backup.reset();
+    target.reset();
+    if (!FlushToDisk(to)) return Failed("the copy cannot be written to the disk");
+    DatabaseCopyOutcome copied;
+    copied.kind = DatabaseCopyOutcome::Copied;
+    return copied;
+}
 }  // namespace
 
+// With a rollback journal the file holds every committed page once the
+// read lock is held: a writer cannot commit (nor spill pages into the file)
+// until it is let go, and a journal left by a program that ended mid-write
+// has been rolled back by taking it. So the bytes are copied as they lie.
 DatabaseCopyOutcome CopyDatabaseChecked(const CString& from, const CString& to) {
-    Database source, target;
+    Database source;
     int rc = SQLITE_OK;
     // Read and write: a read-only connection could not roll back a journal
     // left by a program that ended in the middle of a write.
-    if (!OpenDatabase(from, SQLITE_OPEN_READWRITE, source, rc)) return FailureOf(source.get(), rc);
+    if (!OpenDatabase(from, SQLITE_OPEN_READWRITE, source, rc)) return DatabaseFailure(source.get(), rc);
     sqlite3_busy_timeout(source.get(), kSourceBusyTimeoutMs);
-    if (!OpenDatabase(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, target, rc)) return FailureOf(target.get(), rc);
-    // The copy is a file of its own that replaces the backup only once it is
-    // checked whole: a journal and a sync at every step would guard nothing.
-    // It reaches the disk once, before the rename (FlushToDisk).
-    sqlite3_exec(target.get(), "PRAGMA journal_mode = OFF", nullptr, nullptr, nullptr);
-    sqlite3_exec(target.get(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
-
-    int sourcePages = -1;
-    {
-        std::unique_ptr<sqlite3_backup, BackupFinisher> backup(sqlite3_backup_init(target.get(), "main", source.get(), "main"));
-        if (!backup) return FailureOf(target.get(), sqlite3_errcode(target.get()));
-        // All pages in one step, under one read transaction of the source; a
-        // busy source has already been waited for by its busy handler.
-        rc = sqlite3_backup_step(backup.get(), -1);
-        sourcePages = sqlite3_backup_pagecount(backup.get());
+    long long pages = -1, pageSize = -1, tables = -1;
+    if ((rc = sqlite3_exec(source.get(), "BEGIN", nullptr, nullptr, nullptr)) != SQLITE_OK ||
+        !SingleInteger(source.get(), "SELECT count(*) FROM sqlite_master", tables, rc) ||
+        !SingleInteger(source.get(), "PRAGMA page_count", pages, rc) || !SingleInteger(source.get(), "PRAGMA page_size", pageSize, rc))
+        return DatabaseFailure(source.get(), rc);
+    if (InWalMode(source.get())) {
+        sqlite3_exec(source.get(), "COMMIT", nullptr, nullptr, nullptr);
+        DatabaseCopyOutcome copied = CopyThroughSqlite(source.get(), to, pages);
+        if (copied.kind != DatabaseCopyOutcome::Copied) return copied;
+        source.reset();
+        CBtreePageCensus census(static_cast<int>(pageSize), pages);
+        if (!ReadDatabasePages(to, pages, static_cast<int>(pageSize), census)) return Failed("the copy cannot be read");
+        return CheckDatabaseCopy(to, pages, static_cast<int>(pageSize), census);
     }
-    if (rc != SQLITE_DONE)
-        return Outcome(IsDamage(rc) ? DatabaseCopyOutcome::SourceDamaged : DatabaseCopyOutcome::Failed, CString(sqlite3_errstr(rc)));
-    DatabaseCopyOutcome checked = CheckStructure(target.get(), sourcePages);
-    target.reset();
-    if (checked.kind == DatabaseCopyOutcome::Copied && !FlushToDisk(to))
-        return Outcome(DatabaseCopyOutcome::Failed, CString("the copy cannot be written to the disk"));
-    return checked;
+    CBtreePageCensus census(static_cast<int>(pageSize), pages);
+    bool copied = CopyDatabasePages(from, to, pages, static_cast<int>(pageSize), census);
+    sqlite3_exec(source.get(), "COMMIT", nullptr, nullptr, nullptr);
+    source.reset();
+    if (!copied) return Failed("the library's pages cannot be copied");
+    return CheckDatabaseCopy(to, pages, static_cast<int>(pageSize), census);
 }

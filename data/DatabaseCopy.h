@@ -1,7 +1,7 @@
 #pragma once
-// Copies an SQLite database into a new file with SQLite's online backup,
-// which reads one committed state of the source even while another program
-// is writing to it, and then checks the copy's structure (PRAGMA quick_check)
+// Copies an SQLite database into a new file, byte for byte under its read
+// lock, so that the copy is one committed state even while another program
+// writes to it, and then checks the copy's structure (DatabaseCopyCheck)
 // and that it holds every page of the library.
 #include "../framework/CString.h"
 

@@ -6,6 +6,15 @@
 
 enum class DbValueType { Null, Integer, Real, Text, Blob };
 
+// One value of the current row, read once: its type and what that type holds
+// (the text also for a blob).
+struct DbColumnValue {
+    DbValueType type = DbValueType::Null;
+    long long integer = 0;
+    double real = 0;
+    std::wstring_view text;
+};
+
 class CDbStatement {
 public:
     enum StepResult { Row, Done, Failed };
@@ -24,4 +33,13 @@ public:
     virtual double ColumnReal(int column) const = 0;
     virtual std::wstring_view ColumnText(int column) const = 0;
     virtual std::string_view ColumnBlob(int column) const = 0;
+    // The type and the value together, for loops over many rows.
+    virtual DbColumnValue ColumnValue(int column) const {
+        DbColumnValue value;
+        value.type = ColumnType(column);
+        if (value.type == DbValueType::Integer) value.integer = ColumnInteger(column);
+        else if (value.type == DbValueType::Real) value.real = ColumnReal(column);
+        else if (value.type != DbValueType::Null) value.text = ColumnText(column);
+        return value;
+    }
 };

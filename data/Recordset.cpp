@@ -106,19 +106,19 @@ bool CRecordset::GetWideText(int position, std::wstring& text, bool& isNull) con
     text.clear();
     isNull = false;
     if (!m_bOnRow || position < 0 || position >= GetColumnCount()) return false;
-    DbValueType type = m_statement->ColumnType(position);
-    if (type == DbValueType::Null) {
+    DbColumnValue value = m_statement->ColumnValue(position);
+    if (value.type == DbValueType::Null) {
         isNull = true;
         return true;
     }
-    if (type == DbValueType::Integer || type == DbValueType::Real) {
+    if (value.type == DbValueType::Integer || value.type == DbValueType::Real) {
         CString narrow;
         bool unused = false;
         GetText(position, narrow, unused);
         text = narrow.ToUtf16();
         return true;
     }
-    text.assign(m_statement->ColumnText(position));
+    text.assign(value.text);
     return true;
 }
 
@@ -126,33 +126,32 @@ bool CRecordset::GetTextView(int position, std::wstring_view& text, bool& isNull
     text = std::wstring_view();
     isNull = false;
     if (!m_bOnRow || position < 0 || position >= GetColumnCount()) return false;
-    const CDbStatement& statement = *m_statement;
-    switch (statement.ColumnType(position)) {
+    DbColumnValue value = m_statement->ColumnValue(position);
+    switch (value.type) {
     case DbValueType::Null:
         isNull = true;
         return true;
     case DbValueType::Integer: {
-        long long value = statement.ColumnInteger(position);
         wchar_t* end = digits + 32;
         wchar_t* start = end;
-        unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value) : value;
+        unsigned long long magnitude = value.integer < 0 ? 0ull - static_cast<unsigned long long>(value.integer) : value.integer;
         do {
             *--start = static_cast<wchar_t>(L'0' + magnitude % 10);
             magnitude /= 10;
         } while (magnitude != 0);
-        if (value < 0) *--start = L'-';
+        if (value.integer < 0) *--start = L'-';
         text = std::wstring_view(start, static_cast<size_t>(end - start));
         return true;
     }
     case DbValueType::Real: {
         char real[32];
-        int length = FormatReal(statement.ColumnReal(position), real);
+        int length = FormatReal(value.real, real);
         for (int i = 0; i < length; ++i) digits[i] = static_cast<unsigned char>(real[i]);
         text = std::wstring_view(digits, static_cast<size_t>(length));
         return true;
     }
     default:
-        text = statement.ColumnText(position);
+        text = value.text;
         return true;
     }
 }
@@ -168,8 +167,9 @@ long long CRecordset::GetKey(int position) const {
 
 bool CRecordset::GetInteger(int position, long long& value) const {
     if (!m_bOnRow || position < 0 || position >= GetColumnCount()) return false;
-    if (m_statement->ColumnType(position) != DbValueType::Integer) return false;
-    value = m_statement->ColumnInteger(position);
+    DbColumnValue read = m_statement->ColumnValue(position);
+    if (read.type != DbValueType::Integer) return false;
+    value = read.integer;
     return true;
 }
 

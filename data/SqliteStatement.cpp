@@ -45,6 +45,30 @@ std::wstring_view CSqliteStatement::ColumnText(int column) const {
     return wide ? std::wstring_view(wide, units) : std::wstring_view();
 }
 
+// One call into the connection for the value; the value's own calls then
+// take no lock (the connection is used by one thread).
+DbColumnValue CSqliteStatement::ColumnValue(int column) const {
+    sqlite3_value* raw = sqlite3_column_value(m_statement.get(), column);
+    DbColumnValue value;
+    switch (sqlite3_value_type(raw)) {
+    case SQLITE_NULL: return value;
+    case SQLITE_INTEGER:
+        value.type = DbValueType::Integer;
+        value.integer = sqlite3_value_int64(raw);
+        return value;
+    case SQLITE_FLOAT:
+        value.type = DbValueType::Real;
+        value.real = sqlite3_value_double(raw);
+        return value;
+    default: break;
+    }
+    value.type = sqlite3_value_type(raw) == SQLITE_BLOB ? DbValueType::Blob : DbValueType::Text;
+    const wchar_t* wide = static_cast<const wchar_t*>(sqlite3_value_text16(raw));
+    size_t units = static_cast<size_t>(sqlite3_value_bytes16(raw)) / sizeof(wchar_t);
+    if (wide) value.text = std::wstring_view(wide, units);
+    return value;
+}
+
 std::string_view CSqliteStatement::ColumnBlob(int column) const {
     const char* data = static_cast<const char*>(sqlite3_column_blob(m_statement.get(), column));
     size_t bytes = static_cast<size_t>(sqlite3_column_bytes(m_statement.get(), column));

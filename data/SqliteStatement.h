@@ -26,6 +26,7 @@ public:
     double ColumnReal(int column) const override;
     std::wstring_view ColumnText(int column) const override;
     std::string_view ColumnBlob(int column) const override;
+    DbColumnValue ColumnValue(int column) const override;
 
 private:
     CSqliteConnection& m_connection;

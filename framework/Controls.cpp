@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include <cwchar>
 #include <string>
 
 const CRuntimeClass CTreeCtrl::classCTreeCtrl = {"CTreeCtrl", &CWnd::classCWnd};
@@ -12,6 +13,20 @@ HTREEITEM CTreeCtrl::InsertItem(const char* text, HTREEITEM parent, HTREEITEM af
     insert.item.mask = TVIF_TEXT;
     insert.item.pszText = const_cast<char*>(text);
     return reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+std::wstring CTreeCtrl::GetItemWideText(HTREEITEM item) const {
+    for (int size = 256;; size *= 4) {
+        std::wstring text(static_cast<size_t>(size), L'\0');
+        TVITEMW query = {};
+        query.mask = TVIF_TEXT;
+        query.hItem = item;
+        query.pszText = &text[0];
+        query.cchTextMax = size;
+        if (!SendMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&query))) return std::wstring();
+        text.resize(wcslen(text.c_str()));
+        if (static_cast<int>(text.size()) < size - 2 || size >= (1 << 20)) return text;
+    }
 }
 
 CString CTreeCtrl::GetItemText(HTREEITEM item) const {

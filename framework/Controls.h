@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+
 #include "Wnd.h"
 
 class CEdit : public CWnd {
@@ -42,6 +44,7 @@ public:
     BOOL ItemHasChildren(HTREEITEM item) const { return GetChildItem(item) != nullptr; }
     BOOL SelectItem(HTREEITEM item) const { return static_cast<BOOL>(SendMessage(TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item))); }
     CString GetItemText(HTREEITEM item) const;
+    std::wstring GetItemWideText(HTREEITEM item) const;
     BOOL SetItemText(HTREEITEM item, const char* text) const;
     DWORD_PTR GetItemData(HTREEITEM item) const;
     BOOL SetItemData(HTREEITEM item, DWORD_PTR data) const;

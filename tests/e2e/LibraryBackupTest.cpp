@@ -79,6 +79,33 @@ TEST(LibraryBackup, DamagedLibraryLeavesTheOlderBackupAsItWas) {
     }
 }
 
+// A page of the quota table overwritten behind the open window (a stray
+// write, a failing disk) while the window shows nothing of it: closing keeps
+// the older backup byte for byte and tells the user the library is damaged.
+TEST(LibraryBackup, APageDamagedBehindTheWindowKeepsTheOlderBackup) {
+    Library library;
+    MakeLarger(library);
+    PlantOlderBackup(library);
+    int root = fixture::RootPageOf(library.Path(), "ysdek");
+    int lastPage = fixture::PageCount(library.Path());
+    ASSERT_GT(lastPage, root);
+    Robot::Message shown = {};
+    CreatOutcome outcome = RunCreat(library, [&](Robot& r) {
+        HWND window = r.MainWindow();
+        fixture::DamagePage(library.Path(), lastPage);  // a leaf of [ysdek]
+        r.Close(window);
+        r.WaitGone(window);
+        shown = r.Answer();
+    });
+    EXPECT_EQ(outcome.robotError, "");
+    EXPECT_TRUE(outcome.result);
+    EXPECT_STREQ(shown.text, "定额库已损坏，未替换原有备份：" + library.BackupPath());
+    EXPECT_EQ(shown.icon, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_EQ(fixture::ReadFileBytes(library.BackupPath()), kOlderBackup);
+    EXPECT_EQ(OtherFilesInBackupFolder(library), 0);
+    EXPECT_NE(fixture::IntegrityOf(library.Path()), "ok");
+}
+
 // Another program is part-way through a large write transaction (written
 // into the file already, under its lock) when the window closes. The backup
 // waits for it and copies the committed state: whichever way the other

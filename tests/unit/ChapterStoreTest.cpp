@@ -15,7 +15,7 @@ std::vector<std::string> Codes(const ChapterRows& rows) {
 }
 }  // namespace
 
-TEST_F(SessionTest, ChapterStoreLoadsRowsInKeyOrderWithKeysNullsAndLossyNames) {
+TEST_F(SessionTest, ChapterStoreLoadsRowsInKeyOrderWithKeysNullsAndNamesTheCodePageLacks) {
     Library& library = MakeLibrary({{"2.0.0", "乙"}, {nullptr, "无码"}, {"1.0.0", nullptr}});
     library.Exec("UPDATE [index] SET suraname = 'm' || char(179) WHERE sura = '2.0.0'");
     ASSERT_TRUE(db.Open(library.Path()));
@@ -25,8 +25,7 @@ TEST_F(SessionTest, ChapterStoreLoadsRowsInKeyOrderWithKeysNullsAndLossyNames) {
     ASSERT_EQ(Codes(rows), (std::vector<std::string>{"2.0.0", "<null>", "1.0.0"}));
     EXPECT_EQ(rows.rows[0].key, 1);
     EXPECT_EQ(rows.rows[2].key, 3);
-    EXPECT_TRUE(rows.rows[0].nameLossy);
-    EXPECT_FALSE(rows.rows[1].nameLossy);
+    EXPECT_EQ(rows.Name(rows.rows[0]), std::wstring_view(L"m\u00b3"));
     EXPECT_TRUE(rows.rows[2].nameNull);
     // The names as UTF-16, each ended in the one buffer; NULL as the empty name.
     EXPECT_EQ(rows.Name(rows.rows[1]), std::wstring_view(L"\u65e0\u7801"));

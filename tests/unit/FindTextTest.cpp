@@ -92,7 +92,7 @@ struct Walk {
     std::vector<ChapterStop> stops;
     Walk(std::initializer_list<std::pair<const char*, bool>> chapters) {
         long long key = 1;
-        for (const auto& chapter : chapters) entries.push_back(ChapterEntry{key++, chapter.first, nullptr, false});
+        for (const auto& chapter : chapters) entries.push_back(ChapterEntry{key++, chapter.first, nullptr, 0, false});
         size_t i = 0;
         for (const auto& chapter : chapters) stops.push_back(ChapterStop{&entries[i++], chapter.second});
     }
