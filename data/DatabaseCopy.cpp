@@ -33,18 +33,6 @@ bool OpenDatabase(const CString& path, int flags, Database& db, int& rc) {
     return rc == SQLITE_OK;
 }
 
-bool SingleInteger(sqlite3* db, const char* sql, long long& value, int& rc) {
-    sqlite3_stmt* raw = nullptr;
-    rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    StatementHandle statement(raw);
-    if (rc != SQLITE_OK) return false;
-    rc = sqlite3_step(raw);
-    if (rc != SQLITE_ROW) return false;
-    value = sqlite3_column_int64(raw, 0);
-    rc = SQLITE_OK;
-    return true;
-}
-
 bool InWalMode(sqlite3* db) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &raw, nullptr) != SQLITE_OK) return false;
@@ -98,8 +86,8 @@ DatabaseCopyOutcome CopyDatabaseChecked(const CString& from, const CString& to) 
     sqlite3_busy_timeout(source.get(), kSourceBusyTimeoutMs);
     long long pages = -1, pageSize = -1, tables = -1;
     if ((rc = sqlite3_exec(source.get(), "BEGIN", nullptr, nullptr, nullptr)) != SQLITE_OK ||
-        !SingleInteger(source.get(), "SELECT count(*) FROM sqlite_master", tables, rc) ||
-        !SingleInteger(source.get(), "PRAGMA page_count", pages, rc) || !SingleInteger(source.get(), "PRAGMA page_size", pageSize, rc))
+        !SqliteSingleInteger(source.get(), "SELECT count(*) FROM sqlite_master", tables, rc) ||
+        !SqliteSingleInteger(source.get(), "PRAGMA page_count", pages, rc) || !SqliteSingleInteger(source.get(), "PRAGMA page_size", pageSize, rc))
         return DatabaseFailure(source.get(), rc);
     if (InWalMode(source.get())) {
         sqlite3_exec(source.get(), "COMMIT", nullptr, nullptr, nullptr);

@@ -42,19 +42,6 @@ bool HeaderFits(const CString& path, int pageSize, long long pages) {
     return stored == pageSize && size.QuadPart == pages * pageSize;
 }
 
-// One integer from a statement; rc is left with SQLite's answer.
-bool SingleInteger(sqlite3* db, const std::string& sql, long long& value, int& rc) {
-    sqlite3_stmt* raw = nullptr;
-    rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr);
-    StatementHandle statement(raw);
-    if (rc != SQLITE_OK) return false;
-    rc = sqlite3_step(raw);
-    if (rc != SQLITE_ROW) return false;
-    value = sqlite3_column_int64(raw, 0);
-    rc = SQLITE_OK;
-    return true;
-}
-
 // The root page of every table and index the copy's schema names.
 bool RootPages(sqlite3* db, std::vector<int64_t>& roots, int& rc) {
     sqlite3_stmt* raw = nullptr;
@@ -80,7 +67,7 @@ DatabaseCopyOutcome CheckDatabaseCopy(const CString& path, long long pages, int 
     Database db(raw);
     if (rc != SQLITE_OK) return DatabaseFailure(raw, rc);
     long long counted = -1;
-    if (!SingleInteger(raw, "PRAGMA page_count", counted, rc)) return DatabaseFailure(raw, rc);
+    if (!SqliteSingleInteger(raw, "PRAGMA page_count", counted, rc)) return DatabaseFailure(raw, rc);
     if (counted != pages) return Damaged("the copy does not hold every page");
     std::vector<int64_t> roots;
     if (!RootPages(raw, roots, rc)) return DatabaseFailure(raw, rc);

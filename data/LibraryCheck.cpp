@@ -74,19 +74,6 @@ LibraryVerdict FromSqliteFailure(sqlite3* db, int rc) {
     return Verdict(locked ? LibraryVerdict::Locked : LibraryVerdict::NotALibrary, detail);
 }
 
-// Runs a query of one integer; rc is SQLite's result of the failing call.
-bool QueryInteger(sqlite3* db, const char* sql, long long& value, int& rc) {
-    sqlite3_stmt* raw = nullptr;
-    rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    StatementHandle statement(raw);
-    if (rc != SQLITE_OK) return false;
-    rc = sqlite3_step(raw);
-    if (rc != SQLITE_ROW) return false;
-    value = sqlite3_column_int64(raw, 0);
-    rc = SQLITE_OK;
-    return true;
-}
-
 // The first required column the table lacks; MissingTable when it has none at all.
 bool CheckColumns(sqlite3* db, const RequiredTable& table, LibraryVerdict& verdict) {
     sqlite3_stmt* raw = nullptr;
@@ -146,8 +133,8 @@ LibraryVerdict CheckLibraryFile(const CString& path) {
     sqlite3_busy_timeout(raw, CSqliteConnection::kBusyTimeoutMs);
 
     long long tables = 0, pageCount = 0, pageSize = 0;
-    if (!QueryInteger(raw, "SELECT count(*) FROM sqlite_master", tables, rc) ||
-        !QueryInteger(raw, "PRAGMA page_count", pageCount, rc) || !QueryInteger(raw, "PRAGMA page_size", pageSize, rc))
+    if (!SqliteSingleInteger(raw, "SELECT count(*) FROM sqlite_master", tables, rc) ||
+        !SqliteSingleInteger(raw, "PRAGMA page_count", pageCount, rc) || !SqliteSingleInteger(raw, "PRAGMA page_size", pageSize, rc))
         return FromSqliteFailure(raw, rc);
     if (pageCount * pageSize > size) return Verdict(LibraryVerdict::NotALibrary, "database disk image is malformed");
 

@@ -40,12 +40,8 @@ long long FileSize(const std::wstring& path) {
 }
 
 bool SingleInteger(sqlite3* db, const char* sql, long long& value) {
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) return false;
-    StatementHandle statement(raw);
-    if (sqlite3_step(raw) != SQLITE_ROW) return false;
-    value = sqlite3_column_int64(raw, 0);
-    return true;
+    int rc = SQLITE_OK;
+    return SqliteSingleInteger(db, sql, value, rc);
 }
 }  // namespace
 

@@ -5,6 +5,18 @@
 
 void StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
+bool SqliteSingleInteger(sqlite3* db, const char* sql, long long& value, int& rc) {
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    StatementHandle statement(raw);
+    if (rc != SQLITE_OK) return false;
+    rc = sqlite3_step(raw);
+    if (rc != SQLITE_ROW) return false;
+    value = sqlite3_column_int64(raw, 0);
+    rc = SQLITE_OK;
+    return true;
+}
+
 CDbStatement::StepResult CSqliteStatement::Step() {
     int rc = sqlite3_step(m_statement.get());
     if (rc == SQLITE_ROW) return Row;

@@ -12,6 +12,11 @@ struct StatementFinalizer {
 };
 using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
+struct sqlite3;
+// The first column of the first row of `sql`, for the pragmas and counts the
+// checks read; false with SQLite's result of the failing call in `rc`.
+bool SqliteSingleInteger(sqlite3* db, const char* sql, long long& value, int& rc);
+
 class CSqliteStatement : public CDbStatement {
 public:
     CSqliteStatement(CSqliteConnection& connection, StatementHandle statement)
