@@ -9,6 +9,7 @@
 #include "../../data/PostgresConnection.h"
 #include "../support/HostProcess.h"
 #include "../support/HostWindow.h"
+#include "../support/Keyboard.h"
 #include "../support/ServerFixture.h"
 #include "ChapterSteps.h"
 #include "QuotaSteps.h"
@@ -226,7 +227,8 @@ TEST(ServerLogin, APasswordThePasswordFileLacksIsAskedForAndNeverShown) {
                 r.WaitUntil([&] { return r.CallReturned(); }, "Creat returned");
                 return;
             }
-            r.SetItemText(login, 3042, c.typed.c_str());
+            // Typed as a keyboard gives it: WM_CHAR in UTF-16 through the window's own loop.
+            keyboard::TypeInto(r, login, 3042, CString(c.typed.c_str()).ToUtf16(), keyboard::Typing::PostedChars);
             r.Click(login, IDOK);
             r.WaitGone(login);
             if (!c.opens) {
