@@ -43,3 +43,12 @@ bool HasColumnNamed(const std::vector<ColumnDef>& columns, const wchar_t* name) 
         if (_wcsicmp(c.name.c_str(), name) == 0) return true;
     return false;
 }
+
+std::vector<std::wstring> FileLibraryStatements(const std::vector<ColumnDef>& chapterColumns,
+                                                const std::vector<ColumnDef>& quotaColumns, const TableTypes& types) {
+    std::vector<std::wstring> statements = {CreateTableText(L"[index]", chapterColumns, types),
+                                            CreateTableText(L"[ysdek]", quotaColumns, types)};
+    if (HasColumnNamed(quotaColumns, L"sura") && HasColumnNamed(quotaColumns, L"denumber"))
+        statements.push_back(L"CREATE INDEX ysdek_sura_denumber ON [ysdek](sura, denumber)");
+    return statements;
+}

@@ -21,3 +21,7 @@ struct TableTypes {
 // "CREATE TABLE <table>(<key> <key type>, <name> <type>, ...)".
 std::wstring CreateTableText(const wchar_t* table, const std::vector<ColumnDef>& columns, const TableTypes& types);
 bool HasColumnNamed(const std::vector<ColumnDef>& columns, const wchar_t* name);
+// A file library's two tables, [index] and [ysdek], and the index the list
+// reads a chapter's items by, in the given types.
+std::vector<std::wstring> FileLibraryStatements(const std::vector<ColumnDef>& chapterColumns,
+                                                const std::vector<ColumnDef>& quotaColumns, const TableTypes& types);

@@ -30,9 +30,5 @@ CString CJetDialect::SameValue(const CString& left, const CString& right) const 
 std::vector<std::wstring> CJetDialect::CreateLibrary(const std::vector<ColumnDef>& chapterColumns,
                                                      const std::vector<ColumnDef>& quotaColumns) const {
     const TableTypes types = {L'[', L']', L"COUNTER PRIMARY KEY", L"INTEGER", L"DOUBLE", L"MEMO", L"LONGBINARY"};
-    std::vector<std::wstring> statements = {CreateTableText(L"[index]", chapterColumns, types),
-                                            CreateTableText(L"[ysdek]", quotaColumns, types)};
-    if (HasColumnNamed(quotaColumns, L"sura") && HasColumnNamed(quotaColumns, L"denumber"))
-        statements.push_back(L"CREATE INDEX ysdek_sura_denumber ON [ysdek](sura, denumber)");
-    return statements;
+    return FileLibraryStatements(chapterColumns, quotaColumns, types);
 }

@@ -1,5 +1,6 @@
 #include "LibraryFileCopy.h"
 
+#include "CopiedValue.h"
 #include "SqliteConnection.h"
 #include "SqliteDialect.h"
 
@@ -9,21 +10,6 @@ DatabaseCopyOutcome Outcome(DatabaseCopyOutcome::Kind kind, const CString& detai
     outcome.kind = kind;
     outcome.detail = detail;
     return outcome;
-}
-
-// A value as the copy binds it. A real number or a binary value, which the
-// library's columns never hold, goes over as its text.
-CSqlValue ValueOf(const CDbStatement& row, int column) {
-    switch (row.ColumnType(column)) {
-    case DbValueType::Integer: return CSqlValue(row.ColumnInteger(column));
-    case DbValueType::Null: return CSqlValue::NullValue();
-    case DbValueType::Real: return CSqlValue(std::wstring_view(std::to_wstring(row.ColumnReal(column))));
-    case DbValueType::Blob: {
-        std::string_view bytes = row.ColumnBlob(column);
-        return CSqlValue(std::wstring_view(std::wstring(bytes.begin(), bytes.end())));
-    }
-    default: return CSqlValue(row.ColumnText(column));
-    }
 }
 
 struct TableCopy {
@@ -76,7 +62,7 @@ DatabaseCopyOutcome CopyLibraryIntoFile(CDbConnection& from, const CString& to, 
         CDbStatement::StepResult step = CDbStatement::Done;
         while (ok && (step = table.rows->Step()) == CDbStatement::Row) {
             SqlParams values;
-            for (int i = 0; i < table.rows->ColumnCount(); ++i) values.push_back(ValueOf(*table.rows, i));
+            for (int i = 0; i < table.rows->ColumnCount(); ++i) values.push_back(CopiedValue(*table.rows, i));
             ok = copy->Run(insert, values);
             ++table.count;
             if (onRows && ++copied % 10000 == 0) onRows(copied);

@@ -3,24 +3,12 @@
 #include <memory>
 #include <vector>
 
+#include "CopiedValue.h"
 #include "TableData.h"
 
 namespace {
 // Rows a statement: one round trip carries this many.
 const size_t kRowsAStatement = 200;
-
-CSqlValue ValueOf(const CDbStatement& row, int column) {
-    switch (row.ColumnType(column)) {
-    case DbValueType::Integer: return CSqlValue(row.ColumnInteger(column));
-    case DbValueType::Null: return CSqlValue::NullValue();
-    case DbValueType::Real: return CSqlValue(std::wstring_view(std::to_wstring(row.ColumnReal(column))));
-    case DbValueType::Blob: {
-        std::string_view bytes = row.ColumnBlob(column);
-        return CSqlValue(std::wstring_view(std::wstring(bytes.begin(), bytes.end())));
-    }
-    default: return CSqlValue(row.ColumnText(column));
-    }
-}
 
 // A file's declared type as one of the four the dialects know.
 std::wstring StorageClass(const std::wstring& declared) {
@@ -101,7 +89,7 @@ bool UploadLibrary(CDbConnection& from, CDbConnection& server, std::wstring& mes
             return stored;
         };
         while (ok && (step = table.rows->Step()) == CDbStatement::Row) {
-            for (int i = 0; i < static_cast<int>(columns); ++i) batch.push_back(ValueOf(*table.rows, i));
+            for (int i = 0; i < static_cast<int>(columns); ++i) batch.push_back(CopiedValue(*table.rows, i));
             if (++inBatch == kRowsAStatement) ok = flush();
         }
         if (step == CDbStatement::Failed) {

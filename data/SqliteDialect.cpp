@@ -30,9 +30,5 @@ CString CSqliteDialect::CodeIs(int parameter) const {
 std::vector<std::wstring> CSqliteDialect::CreateLibrary(const std::vector<ColumnDef>& chapterColumns,
                                                         const std::vector<ColumnDef>& quotaColumns) const {
     const TableTypes types = {L'"', L'"', L"INTEGER PRIMARY KEY AUTOINCREMENT", L"INTEGER", L"REAL", L"TEXT", L"BLOB"};
-    std::vector<std::wstring> statements = {CreateTableText(L"[index]", chapterColumns, types),
-                                            CreateTableText(L"[ysdek]", quotaColumns, types)};
-    if (HasColumnNamed(quotaColumns, L"sura") && HasColumnNamed(quotaColumns, L"denumber"))
-        statements.push_back(L"CREATE INDEX ysdek_sura_denumber ON [ysdek](sura, denumber)");
-    return statements;
+    return FileLibraryStatements(chapterColumns, quotaColumns, types);
 }
