@@ -35,7 +35,6 @@ CBookOutline::CBookOutline(const LibraryContents& contents) {
         SortSiblings(grouped.Begin(at), grouped.End(at), placed, rows);
         children[slot].assign(grouped.Begin(at), grouped.End(at));
     }
-    std::vector<int> bookIndex(placed.size(), -1);
     struct Pending { int entry; int parent; int depth; };
     std::vector<Pending> stack;
     for (auto it = children.back().rbegin(); it != children.back().rend(); ++it) stack.push_back({*it, -1, 0});
@@ -43,7 +42,6 @@ CBookOutline::CBookOutline(const LibraryContents& contents) {
         Pending next = stack.back();
         stack.pop_back();
         const std::vector<int>& below = children[static_cast<size_t>(next.entry)];
-        bookIndex[static_cast<size_t>(next.entry)] = static_cast<int>(m_entries.size());
         m_entries.push_back(BookEntry{static_cast<size_t>(placed[static_cast<size_t>(next.entry)].row), next.depth, next.parent,
                                       !below.empty(), {}});
         int self = static_cast<int>(m_entries.size()) - 1;
