@@ -159,13 +159,8 @@ bool CChapterStore::HasQuotaRows(const CString& code, bool& hasRows) {
 }
 
 bool CChapterStore::Append(const CString& code, const CString& name, long long& key) {
-    int changed = 0;
-    if (!m_database.Run("INSERT INTO " + Table() + " (sura, suraname) VALUES (?, ?)", {code, name}, &changed)) return false;
-    if (changed != 1) {
-        m_database.NoteError("the chapter row was not stored");
-        return false;
-    }
-    return m_database.NewRowKey(key);
+    return m_database.InsertRow(Table(), "INSERT INTO " + Table() + " (sura, suraname) VALUES (?, ?)", {code, name},
+                                "the chapter row was not stored", key);
 }
 
 // The columns of [index] other than the row key, quoted for a statement.
@@ -184,13 +179,13 @@ bool CChapterStore::OtherColumns(const CString& rowKey, CString& columns) {
 bool CChapterStore::InsertAfter(long long referenceKey, const CString& code, const CString& name, long long& key) {
     CString rowKey;
     if (!m_database.LearnRowKeyName(Table(), rowKey)) return false;
+    if (!m_database.Dialect().NumbersCopiesInOrder()) return InsertWithOwnKeys(referenceKey, rowKey, code, name, key);
     CString quotedKey = m_database.Dialect().Quote(rowKey), columns;
     if (!OtherColumns(rowKey, columns)) return false;
     long long lastKey = 0;
     bool isNull = true;
     if (!SingleInteger("SELECT MAX(" + quotedKey + ") FROM " + Table(), {}, lastKey, isNull)) return false;
     if (isNull || lastKey <= referenceKey) return Append(code, name, key);
-    if (!m_database.Dialect().NumbersCopiesInOrder()) return InsertWithOwnKeys(referenceKey, lastKey, rowKey, code, name, key);
     if (!Append(code, name, key)) return false;
 
     // The rows behind the reference, copied in key order behind the new row,
@@ -212,23 +207,27 @@ bool CChapterStore::InsertAfter(long long referenceKey, const CString& code, con
 // The rows behind the reference move past the largest key, keeping their
 // order, and the new row takes the key right behind the reference: keys the
 // module gives, not a sequence, so the stored order is exactly the tree's.
-bool CChapterStore::InsertWithOwnKeys(long long referenceKey, long long lastKey, const CString& rowKey, const CString& code,
-                                      const CString& name, long long& key) {
+// The key right behind the reference is free: a row there has moved, and
+// behind the last row there is none. One round trip for the three.
+bool CChapterStore::InsertWithOwnKeys(long long referenceKey, const CString& rowKey, const CString& code, const CString& name,
+                                      long long& key) {
     const CSqlDialect& dialect = m_database.Dialect();
     CString quotedKey = dialect.Quote(rowKey);
-    int moved = 0, inserted = 0;
-    if (!m_database.Run("UPDATE " + Table() + " SET " + quotedKey + " = " + quotedKey + " + ? WHERE " + quotedKey + " > ?",
-                        {lastKey + 1 - referenceKey, referenceKey}, &moved))
-        return false;
     key = referenceKey + 1;
-    if (!m_database.Run("INSERT INTO " + Table() + " (" + quotedKey + ", sura, suraname) VALUES (?, ?, ?)", {key, code, name},
-                        &inserted))
-        return false;
-    if (moved < 1 || inserted != 1) {
-        m_database.NoteError("the rows behind the new chapter did not move as a whole");
+    std::vector<SqlStep> steps = {
+        {"UPDATE " + Table() + " SET " + quotedKey + " = " + quotedKey + " + (SELECT MAX(" + quotedKey + ") FROM " + Table() +
+             ") + 1 - ? WHERE " + quotedKey + " > ?",
+         {referenceKey, referenceKey}},
+        {"INSERT INTO " + Table() + " (" + quotedKey + ", sura, suraname) VALUES (?, ?, ?)", {key, code, name}}};
+    CString counter = dialect.KeyCounterPastLargest(Table(), quotedKey);
+    if (!counter.IsEmpty()) steps.push_back({counter, {Table(), rowKey}});
+    std::vector<int> changed;
+    if (!m_database.RunInTurn(steps, changed)) return false;
+    if (changed[1] != 1) {
+        m_database.NoteError("the chapter row was not stored");
         return false;
     }
-    return m_database.Run(dialect.KeyCounterPastLargest(Table(), quotedKey), {Table(), rowKey});
+    return true;
 }
 
 bool CChapterStore::Rename(long long key, const CString& code, const CString& name, int& changed) {

@@ -47,8 +47,7 @@ public:
 private:
     bool RowKey(CString& quotedKey);
     bool OtherColumns(const CString& rowKey, CString& columns);
-    bool InsertWithOwnKeys(long long referenceKey, long long lastKey, const CString& rowKey, const CString& code,
-                           const CString& name, long long& key);
+    bool InsertWithOwnKeys(long long referenceKey, const CString& rowKey, const CString& code, const CString& name, long long& key);
     CString Table() const;
     bool SingleInteger(const CString& sql, const SqlParams& params, long long& value, bool& isNull);
 

@@ -13,6 +13,14 @@ bool CDbConnection::Run(const CString& sql, const SqlParams& params, int* change
     return true;
 }
 
+bool CDbConnection::RunInTurn(const std::vector<SqlStep>& steps, std::vector<int>& changed) {
+    changed.assign(steps.size(), 0);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (!Run(steps[i].sql, steps[i].params, &changed[i])) return false;
+    }
+    return true;
+}
+
 bool CDbConnection::NewRowKey(long long& key) {
     std::unique_ptr<CDbStatement> statement = Prepare(Dialect().NewKeyQuery(), {});
     if (!statement) return false;

@@ -4,12 +4,19 @@
 // begun, committed or rolled back, and the latest failure with its
 // engine-independent kind. Only data/ sees an engine's own interface.
 #include <memory>
+#include <vector>
 
 #include "../framework/CString.h"
 #include "DbErrorKind.h"
 #include "DbStatement.h"
 #include "SqlDialect.h"
 #include "SqlValue.h"
+
+// One statement of several run in turn.
+struct SqlStep {
+    CString sql;
+    SqlParams params;
+};
 
 class CDbConnection {
 public:
@@ -24,12 +31,17 @@ public:
     // Runs a statement that returns no rows we need, to its end; `changed`
     // (when given) receives the number of rows it inserted, updated or deleted.
     bool Run(const CString& sql, const SqlParams& params = {}, int* changed = nullptr);
+    // Runs the statements in turn, stopping at the first that fails;
+    // `changed` receives each one's changed rows. A server gets them as one
+    // round trip.
+    virtual bool RunInTurn(const std::vector<SqlStep>& steps, std::vector<int>& changed);
     // The rows the latest statement inserted, updated or deleted.
     virtual int Changes() const = 0;
     // The key the latest insert of this connection gave its row.
     bool NewRowKey(long long& key);
 
-    // A write: its lock taken at once, so that what a check reads cannot
+    // A write: its lock taken at once, or ahead of the write's first
+    // statement in the same round trip, so that what a check reads cannot
     // change before the commit. Rollback keeps the reason of the last failure.
     virtual bool BeginWrite() = 0;
     virtual bool Commit() = 0;
@@ -38,6 +50,9 @@ public:
     virtual bool BeginRead() = 0;
     virtual bool InTransaction() const = 0;
 
+    // Whether every statement is a round trip to a server: a session then
+    // learns a table's row key once, and an insert returns its key itself.
+    virtual bool IsRemote() const { return false; }
     // Whether changes can be stored at all (a driver or a role that only reads).
     virtual bool CanWrite() const { return true; }
     // Whether the library's place still holds what this connection opened;

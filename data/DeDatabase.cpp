@@ -7,7 +7,10 @@ CDeDatabase::CDeDatabase() = default;
 
 CDeDatabase::~CDeDatabase() { Close(); }
 
-void CDeDatabase::Close() { m_pConnection.reset(); }
+void CDeDatabase::Close() {
+    m_pConnection.reset();
+    m_rowKeyNames.clear();
+}
 
 bool CDeDatabase::Open(const CString& path) {
     Close();
@@ -19,6 +22,11 @@ bool CDeDatabase::Open(const CString& path) {
 void CDeDatabase::Adopt(std::unique_ptr<CDbConnection> connection) {
     Close();
     m_pConnection = std::move(connection);
+}
+
+bool CDeDatabase::Forgetting(bool succeeded) {
+    if (!succeeded) m_rowKeyNames.clear();
+    return succeeded;
 }
 
 bool CDeDatabase::NoConnection() {
@@ -34,11 +42,39 @@ bool CDeDatabase::OpenRecordset(CRecordset* recordset, const CString& sql, const
     if (!recordset) return false;
     recordset->Close();
     if (!m_pConnection) return NoConnection();
-    return recordset->Open(*m_pConnection, sql, params);
+    return Forgetting(recordset->Open(*m_pConnection, sql, params));
 }
 
 bool CDeDatabase::Run(const CString& sql, const SqlParams& params, int* changed) {
-    return m_pConnection ? m_pConnection->Run(sql, params, changed) : NoConnection();
+    return m_pConnection ? Forgetting(m_pConnection->Run(sql, params, changed)) : NoConnection();
+}
+
+bool CDeDatabase::RunInTurn(const std::vector<SqlStep>& steps, std::vector<int>& changed) {
+    return m_pConnection ? Forgetting(m_pConnection->RunInTurn(steps, changed)) : NoConnection();
+}
+
+bool CDeDatabase::InsertRow(const CString& quotedTable, const CString& insert, const SqlParams& params, const char* notStored,
+                            long long& key) {
+    if (!m_pConnection) return NoConnection();
+    if (!m_pConnection->IsRemote()) {
+        int changed = 0;
+        if (!Run(insert, params, &changed)) return false;
+        if (changed != 1) {
+            NoteError(notStored);
+            return false;
+        }
+        return NewRowKey(key);
+    }
+    CString rowKey;
+    if (!LearnRowKeyName(quotedTable, rowKey)) return false;
+    CRecordset stored;
+    if (!OpenRecordset(&stored, insert + " RETURNING " + Dialect().Quote(rowKey), params)) return false;
+    if (stored.IsEOF()) {
+        NoteError(notStored);
+        return false;
+    }
+    key = stored.GetKey(0);
+    return true;
 }
 
 bool CDeDatabase::NewRowKey(long long& key) { return m_pConnection ? m_pConnection->NewRowKey(key) : NoConnection(); }
@@ -61,6 +97,14 @@ void CDeDatabase::NoteError(const CString& text, DbErrorKind kind) {
 }
 
 bool CDeDatabase::LearnRowKeyName(const CString& quotedTable, CString& name) {
+    // A file's tables may change under the session at any time, and asking
+    // costs no round trip: a file is asked every time.
+    bool remote = m_pConnection && m_pConnection->IsRemote();
+    auto known = m_rowKeyNames.find(quotedTable.GetString());
+    if (remote && known != m_rowKeyNames.end()) {
+        name = known->second;
+        return true;
+    }
     // One row at most: a server would otherwise send the whole table.
     CRecordset rows;
     if (!OpenRecordset(&rows, Dialect().Limited("* FROM " + quotedTable, 1))) return false;
@@ -70,6 +114,7 @@ bool CDeDatabase::LearnRowKeyName(const CString& quotedTable, CString& name) {
         NoteError("the table has no columns");
         return false;
     }
+    if (remote) m_rowKeyNames[quotedTable.GetString()] = name;
     return true;
 }
 

@@ -3,7 +3,10 @@
 // holds it. Each quota library window has its own. No database error
 // leaves an operation; each reports failure by its result and keeps the
 // error's description and kind. Stores ask it for their statements.
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "../framework/CString.h"
 #include "../framework/Object.h"
@@ -32,10 +35,18 @@ public:
     bool OpenRecordset(CRecordset* recordset, const CString& sql, const SqlParams& params = {});
     // Runs a statement to its end; `changed` receives the rows it changed.
     bool Run(const CString& sql, const SqlParams& params = {}, int* changed = nullptr);
+    // Runs the statements in turn (a server gets them as one round trip);
+    // `changed` receives each one's changed rows.
+    bool RunInTurn(const std::vector<SqlStep>& steps, std::vector<int>& changed);
     // The key the latest insert gave its row.
     bool NewRowKey(long long& key);
+    // Runs `insert` (an INSERT of one row into `quotedTable`) and gives the
+    // new row's key: a server returns it with the insert itself. False, with
+    // `notStored` as the error, when no row was stored.
+    bool InsertRow(const CString& quotedTable, const CString& insert, const SqlParams& params, const char* notStored, long long& key);
     // The name of a table's row key, its first column, as the database names
-    // it ("select * from <table>"); false when the query fails.
+    // it ("select * from <table>"); false when the query fails. A server's
+    // session asks once a table: any failed statement makes it ask again.
     bool LearnRowKeyName(const CString& quotedTable, CString& name);
     // The table's column names in their order, through the engine's catalogue.
     bool ColumnNames(const char* table, std::vector<CString>& names);
@@ -66,8 +77,11 @@ public:
 
 private:
     bool NoConnection();
+    // A failed statement may mean a table changed under the session.
+    bool Forgetting(bool succeeded);
 
     std::unique_ptr<CDbConnection> m_pConnection;
     CString m_strOpenError;
     DbErrorKind m_openErrorKind = DbErrorKind::Other;
+    std::map<std::string, CString> m_rowKeyNames;
 };

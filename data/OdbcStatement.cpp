@@ -15,7 +15,7 @@ void COdbcStatement::NoteFailure() {
     if (m_note) m_note(m_failure, m_state);
 }
 
-bool COdbcStatement::Execute(const std::wstring& sql, const std::vector<OdbcParameter>& parameters) {
+bool COdbcStatement::Execute(const std::wstring& sql, const std::vector<OdbcParameter>& parameters, size_t passedOver) {
     SQLHSTMT handle = m_handle->Get();
     // The buffers stay in place until the statement has run.
     std::vector<SQLLEN> lengths(parameters.size());
@@ -44,9 +44,47 @@ bool COdbcStatement::Execute(const std::wstring& sql, const std::vector<OdbcPara
         NoteFailure();
         return false;
     }
-    SQLLEN count = 0;
-    m_rowCount = OdbcSucceeded(SQLRowCount(handle, &count)) && count > 0 ? count : 0;
+    for (size_t i = 0; i < passedOver; ++i) {
+        if (!NextResult()) return false;
+    }
+    NoteRowCount();
     return DescribeColumns();
+}
+
+void COdbcStatement::NoteRowCount() {
+    SQLLEN count = 0;
+    m_rowCount = OdbcSucceeded(SQLRowCount(m_handle->Get(), &count)) && count > 0 ? count : 0;
+}
+
+bool COdbcStatement::NextResult() {
+    // The driver has every result of the text already: no round trip. A
+    // statement of it that failed is told here.
+    SQLRETURN rc = SQLMoreResults(m_handle->Get());
+    if (rc == SQL_NO_DATA) {
+        m_failure = L"a statement of the text gave no result";
+        m_state = L"HY000";
+        if (m_note) m_note(m_failure, m_state);
+        return false;
+    }
+    if (!OdbcSucceeded(rc)) {
+        NoteFailure();
+        return false;
+    }
+    return true;
+}
+
+bool COdbcStatement::PassResults(std::vector<long long>& counts) {
+    counts.assign(1, m_rowCount);
+    for (;;) {
+        SQLRETURN rc = SQLMoreResults(m_handle->Get());
+        if (rc == SQL_NO_DATA) return true;
+        if (!OdbcSucceeded(rc)) {
+            NoteFailure();
+            return false;
+        }
+        NoteRowCount();
+        counts.push_back(m_rowCount);
+    }
 }
 
 bool COdbcStatement::DescribeColumns() {
@@ -56,12 +94,16 @@ bool COdbcStatement::DescribeColumns() {
         return false;
     }
     m_columns.resize(static_cast<size_t>(count));
+    // The name and the type only: asked for a column's type or nullability
+    // (SQLDescribeCol), psqlODBC reads the table's columns from the server's
+    // catalogue, a round trip of its own per table and session.
     for (SQLSMALLINT i = 0; i < count; ++i) {
         wchar_t name[256] = {};
-        SQLSMALLINT nameLength = 0, type = 0, digits = 0, nullable = 0;
-        SQLULEN size = 0;
-        if (!OdbcSucceeded(SQLDescribeColW(m_handle->Get(), static_cast<SQLUSMALLINT>(i + 1), reinterpret_cast<SQLWCHAR*>(name),
-                                           256, &nameLength, &type, &size, &digits, &nullable))) {
+        SQLSMALLINT nameBytes = 0;
+        SQLLEN type = 0;
+        SQLUSMALLINT position = static_cast<SQLUSMALLINT>(i + 1);
+        if (!OdbcSucceeded(SQLColAttributeW(m_handle->Get(), position, SQL_DESC_NAME, name, sizeof name, &nameBytes, nullptr)) ||
+            !OdbcSucceeded(SQLColAttributeW(m_handle->Get(), position, SQL_DESC_TYPE, nullptr, 0, nullptr, &type))) {
             NoteFailure();
             return false;
         }

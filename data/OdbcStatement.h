@@ -25,8 +25,13 @@ public:
     // Null when the statement handle cannot be had.
     static std::unique_ptr<COdbcStatement> Make(SQLHDBC dbc);
 
-    // Runs the statement; false leaves the driver's words and the SQLSTATE.
-    bool Execute(const std::wstring& sql, const std::vector<OdbcParameter>& parameters);
+    // Runs the text: one statement, or several separated by ';' with the
+    // parameters numbered across them, sent as one round trip. The first
+    // `passedOver` results are passed over (statements sent ahead of the
+    // one whose rows are read). False leaves the driver's words and the SQLSTATE.
+    bool Execute(const std::wstring& sql, const std::vector<OdbcParameter>& parameters, size_t passedOver = 0);
+    // Passes the current and every later result, keeping each one's row count.
+    bool PassResults(std::vector<long long>& counts);
     // The rows the statement inserted, updated or deleted.
     long long RowCount() const { return m_rowCount; }
     const std::wstring& FailureText() const { return m_failure; }
@@ -67,6 +72,8 @@ private:
     };
     COdbcStatement() = default;
     void NoteFailure();
+    void NoteRowCount();
+    bool NextResult();
     bool DescribeColumns();
     bool BindColumns();
     bool FitsItsCell(const Column& column) const;

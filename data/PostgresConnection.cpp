@@ -1,5 +1,7 @@
 #include "PostgresConnection.h"
 
+#include <cstring>
+
 #include "OdbcHandles.h"
 #include "OdbcStatement.h"
 #include "PostgresDialect.h"
@@ -32,8 +34,17 @@ std::vector<OdbcParameter> ParametersOf(const SqlParams& params) {
     return values;
 }
 
-// Bumped by the triggers of this transaction, set by them transaction-locally.
-const char kOwnBumps[] = "SELECT CAST(COALESCE(NULLIF(current_setting('qv.own_changes', true), ''), '0') AS BIGINT)";
+// The change counter's statement triggers fire once for every INSERT,
+// UPDATE or DELETE of the library's tables, rows or none: the session counts
+// its own bumps as it runs them, with no round trip to ask the server.
+long long BumpsOf(const CString& sql) {
+    const char* text = sql.GetString();
+    while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n') ++text;
+    for (const char* verb : {"INSERT", "UPDATE", "DELETE"}) {
+        if (_strnicmp(text, verb, 6) == 0) return 1;
+    }
+    return 0;
+}
 }  // namespace
 
 CPostgresConnection::CPostgresConnection() : m_handle(new COdbcConnectionHandle()) {}
@@ -114,16 +125,47 @@ std::unique_ptr<CDbStatement> CPostgresConnection::Prepare(const CString& sql, c
     return PrepareWide(sql.ToUtf16(), params);
 }
 
-std::unique_ptr<CDbStatement> CPostgresConnection::PrepareWide(const std::wstring& sql, const SqlParams& params) {
+std::unique_ptr<COdbcStatement> CPostgresConnection::Send(const std::wstring& sql, const SqlParams& params) {
     std::unique_ptr<COdbcStatement> statement = COdbcStatement::Make(m_handle->Get());
     if (!statement) {
         NoteConnectionFailure();
         return nullptr;
     }
     statement->OnFailure([this](const std::wstring& text, const std::wstring& state) { NoteStatementFailure(text, state); });
-    if (!statement->Execute(sql, ParametersOf(params))) return nullptr;
+    std::wstring ahead;
+    ahead.swap(m_aheadOfNext);
+    if (!statement->Execute(ahead.empty() ? sql : ahead + L"; " + sql, ParametersOf(params), ahead.empty() ? 0 : 1)) return nullptr;
     m_changes = statement->RowCount();
     return statement;
+}
+
+std::unique_ptr<CDbStatement> CPostgresConnection::PrepareWide(const std::wstring& sql, const SqlParams& params) {
+    std::unique_ptr<COdbcStatement> statement = Send(sql, params);
+    if (statement && m_writing) m_ownChangesPending += BumpsOf(CString::FromUtf16(sql.c_str()));
+    return statement;
+}
+
+bool CPostgresConnection::RunInTurn(const std::vector<SqlStep>& steps, std::vector<int>& changed) {
+    std::wstring text;
+    SqlParams all;
+    long long bumps = 0;
+    for (const SqlStep& step : steps) {
+        if (!text.empty()) text += L"; ";
+        text += step.sql.ToUtf16();
+        all.insert(all.end(), step.params.begin(), step.params.end());
+        bumps += BumpsOf(step.sql);
+    }
+    std::unique_ptr<COdbcStatement> statement = Send(text, all);
+    std::vector<long long> counts;
+    if (!statement || !statement->PassResults(counts)) return false;
+    if (counts.size() != steps.size()) {
+        NoteError("the statements did not all run");
+        return false;
+    }
+    changed.assign(counts.begin(), counts.end());
+    m_changes = counts.back();
+    if (m_writing) m_ownChangesPending += bumps;
+    return true;
 }
 
 bool CPostgresConnection::SingleInteger(const CString& sql, long long& value, bool& isNull) {
@@ -155,6 +197,8 @@ bool CPostgresConnection::EndTransaction(bool commit) {
     SQLSetConnectAttrW(m_handle->Get(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     m_inTransaction = false;
     m_writing = false;
+    m_aheadOfNext.clear();
+    m_ownChangesPending = 0;
     return ended;
 }
 
@@ -165,9 +209,10 @@ bool CPostgresConnection::BeginWrite() {
     }
     if (!LeaveAutocommit()) return false;
     m_writing = true;
-    if (Run(Dialect().BeginWrite())) return true;
-    Rollback();
-    return false;
+    m_ownChangesPending = 0;
+    // Taken before the write's first statement runs, in its round trip.
+    m_aheadOfNext = Dialect().BeginWrite().ToUtf16();
+    return true;
 }
 
 bool CPostgresConnection::Commit() {
@@ -175,12 +220,7 @@ bool CPostgresConnection::Commit() {
         NoteError("no change is under way");
         return false;
     }
-    long long own = 0;
-    bool isNull = false;
-    if (m_writing && !SingleInteger(kOwnBumps, own, isNull)) {
-        Rollback();
-        return false;
-    }
+    long long own = m_ownChangesPending;
     if (!EndTransaction(true)) return false;
     m_ownChanges += own;
     return true;
@@ -197,9 +237,9 @@ void CPostgresConnection::Rollback() {
 
 bool CPostgresConnection::BeginRead() {
     if (!LeaveAutocommit()) return false;
-    if (Run("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ")) return true;
-    Rollback();
-    return false;
+    // The first statement of the transaction, sent with the first read.
+    m_aheadOfNext = L"SET TRANSACTION ISOLATION LEVEL REPEATABLE READ";
+    return true;
 }
 
 bool CPostgresConnection::ReadChangeMarker(long long& marker) {

@@ -1,10 +1,12 @@
 #pragma once
 // A team's library on a PostgreSQL server, reached through psqlODBC with the
-// W entry points. Writes take one advisory lock of the library at once, so
-// code allocation and the quota-number check are serialized on the server as
-// the file's write lock serializes them; reads of several statements see one
-// state (REPEATABLE READ). The change marker is the one-row counter that
-// statement triggers bump, less the bumps of this session's own commits.
+// W entry points. Writes take one advisory lock of the library ahead of
+// their first statement, so code allocation and the quota-number check are
+// serialized on the server as the file's write lock serializes them; reads
+// of several statements see one state (REPEATABLE READ). The change marker
+// is the one-row counter that statement triggers bump, less the bumps of
+// this session's own commits. Each call is a round trip: what can go along
+// with another statement does.
 #include <memory>
 #include <string>
 
@@ -32,7 +34,9 @@ public:
     std::unique_ptr<CDbStatement> Prepare(const CString& sql, const SqlParams& params) override;
     // The same with UTF-16 text, for statements that carry names the code page may not hold.
     std::unique_ptr<CDbStatement> PrepareWide(const std::wstring& sql, const SqlParams& params);
+    bool RunInTurn(const std::vector<SqlStep>& steps, std::vector<int>& changed) override;
     int Changes() const override { return static_cast<int>(m_changes); }
+    bool IsRemote() const override { return true; }
     bool BeginWrite() override;
     bool Commit() override;
     void Rollback() override;
@@ -49,6 +53,8 @@ private:
     static std::unique_ptr<CPostgresConnection> Reach(const std::wstring& connectionString, ServerRefusal& refusal, CString& detail);
     bool ReadRights(ServerRefusal& refusal);
     bool SingleInteger(const CString& sql, long long& value, bool& isNull);
+    // Executes the text, with the statement waiting to go ahead of it.
+    std::unique_ptr<COdbcStatement> Send(const std::wstring& sql, const SqlParams& params);
     void NoteStatementFailure(const std::wstring& text, const std::wstring& state);
     void NoteConnectionFailure();
 
@@ -57,6 +63,11 @@ private:
     bool m_inTransaction = false;
     bool m_writing = false;
     bool m_canWrite = false;
-    // The counter's bumps of this session's committed writes.
+    // The counter's bumps of this session's committed writes, and of the
+    // write under way.
     long long m_ownChanges = 0;
+    long long m_ownChangesPending = 0;
+    // Begun and not yet sent: the write's lock, the read's isolation level.
+    // It goes ahead of the transaction's first statement, in its round trip.
+    std::wstring m_aheadOfNext;
 };

@@ -76,15 +76,8 @@ bool CQuotaStore::FindQuota(const CString& number, QuotaRecord& record) {
 
 bool CQuotaStore::Insert(const CString& number, const CString& name, const CString& unit, long long unitCode,
                          const CString& chapterCode, long long& key) {
-    int changed = 0;
-    if (!m_database.Run("INSERT INTO " + Table() + "(denumber, fxname, danw, unitcode, sura) VALUES(?, ?, ?, ?, ?)",
-                        {number, name, unit, unitCode, chapterCode}, &changed))
-        return false;
-    if (changed != 1) {
-        m_database.NoteError("the quota row was not stored");
-        return false;
-    }
-    return m_database.NewRowKey(key);
+    return m_database.InsertRow(Table(), "INSERT INTO " + Table() + "(denumber, fxname, danw, unitcode, sura) VALUES(?, ?, ?, ?, ?)",
+                                {number, name, unit, unitCode, chapterCode}, "the quota row was not stored", key);
 }
 
 bool CQuotaStore::Update(long long key, const CString& chapterCode, const QuotaShown& shown, const QuotaChange& change,

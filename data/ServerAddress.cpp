@@ -85,9 +85,10 @@ std::wstring CServerAddress::ConnectionString(const std::wstring& password) cons
     std::wstring text = L"Driver={" + m_driver + L"};Server=" + m_server + L";Database=" + m_database + L";Uid=" + m_user;
     if (!m_port.empty()) text += L";Port=" + m_port;
     if (!m_sslMode.empty()) text += L";SSLMode=" + m_sslMode;
-    // No savepoint round trip around every statement.
-    text += L";UseServerSidePrepare=0";
+    text += ServerDriverOptions();
     // A password the user typed may hold anything: braced, the one value psqlODBC unbraces.
     if (!password.empty()) text += L";Pwd=" + OdbcBraced(password);
     return text;
 }
+
+const wchar_t* ServerDriverOptions() { return L";UseServerSidePrepare=0"; }

@@ -27,5 +27,10 @@ private:
     std::wstring m_driver, m_server, m_port, m_database, m_user, m_sslMode;
 };
 
+// What every session of the module asks of psqlODBC, to follow a
+// connection string's address: statements sent as they are, with no
+// prepare round trip of their own.
+const wchar_t* ServerDriverOptions();
+
 // Whether a value may stand in a connection string as it is.
 bool IsPlainConnectionValue(const std::wstring& value);

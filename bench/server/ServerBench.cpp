@@ -21,6 +21,7 @@
 #include "../../data/PostgresConnection.h"
 #include "../../data/PostgresDialect.h"
 #include "../../data/QuotaStore.h"
+#include "../../data/ServerAddress.h"
 #include "../../data/ServerLibraryUpload.h"
 #include "../../data/SqliteConnection.h"
 #include "../../data/LibraryChangeMarker.h"
@@ -41,7 +42,7 @@ int g_port = 0;
 // With the options the module's own .dsn addresses give the driver.
 std::wstring ConnectionString(const std::wstring& database) {
     return L"Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=" + std::to_wstring(g_port) + L";Database=" + database +
-           L";Uid=qv_admin;UseServerSidePrepare=0";
+           L";Uid=qv_admin" + ServerDriverOptions();
 }
 
 std::unique_ptr<CPostgresConnection> Connect(const std::wstring& database) {

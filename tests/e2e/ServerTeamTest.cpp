@@ -45,7 +45,8 @@ std::string FirstLine(const CString& text) {
 class HeldWriteLock {
 public:
     explicit HeldWriteLock(ServerLibrary& library) : m_session(fixture::ConnectToServer(library.Server(), library.Database())) {
-        EXPECT_TRUE(m_session && m_session->BeginWrite());
+        // The lock goes ahead of the write's first statement.
+        EXPECT_TRUE(m_session && m_session->BeginWrite() && m_session->Run("SELECT 1"));
     }
     ~HeldWriteLock() { Release(); }
     void Release() {

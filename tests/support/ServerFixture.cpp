@@ -6,6 +6,7 @@
 #include "../../data/PostgresConnection.h"
 #include "../../data/PostgresDialect.h"
 #include "../../data/Recordset.h"
+#include "../../data/ServerAddress.h"
 
 namespace fixture {
 namespace {
@@ -41,7 +42,7 @@ ServerInfo ReadServerInfo(const char* cluster) {
 
 std::wstring ServerConnectionString(const ServerInfo& server, const std::string& database, const std::string& user) {
     return L"Driver={PostgreSQL Unicode};Server=127.0.0.1;Port=" + std::to_wstring(server.port) + L";Database=" + Wide(database) +
-           L";Uid=" + Wide(user) + L";UseServerSidePrepare=0";
+           L";Uid=" + Wide(user) + ServerDriverOptions();
 }
 
 std::unique_ptr<CPostgresConnection> ConnectToServer(const ServerInfo& server, const std::string& database, const std::string& user) {

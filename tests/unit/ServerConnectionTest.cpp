@@ -3,6 +3,8 @@
 // the change marker, error kinds, rights and the refusals of connecting.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../../data/ChapterStore.h"
 #include "../../data/DeDatabase.h"
 #include "../../data/LibraryChangeMarker.h"
@@ -92,26 +94,84 @@ TEST(ServerConnection, QuotaRowsChangeByKeyWithChangeCountsAndTextOutsideTheCode
     EXPECT_EQ(name, L"\U00020BB7野家");
 }
 
+// The session counts the bumps of its own writes as it sends them (every
+// INSERT, UPDATE or DELETE fires the counter's trigger once, rows or none):
+// counted one too many, another's change would go unseen; one too few, the
+// window would reload for its own.
 TEST(ServerConnection, TheChangeMarkerMovesForOthersCommitsOnly) {
-    ServerLibrary library({{"1", "第1章"}}, {});
+    ServerLibrary library({{"1", "第1章"}, {"1.1", "第1节"}, {"2", "第2章"}}, {{"1-1", "人工挖土方", "m3", "1", "1.1"}});
     ServerRefusal refusal;
     CDeDatabase db;
     db.Adopt(Open(library, "qv_engineer", refusal));
     ASSERT_TRUE(db.IsOpen());
+    CChapterStore chapters(db);
+    CQuotaStore quotas(db);
+    long long key = 0;
+    int changed = 0;
+    struct Case {
+        const char* write;
+        std::function<bool()> run;
+    };
+    const std::vector<Case> cases = {
+        {"a chapter appended", [&] { return chapters.Append("3", "第3章", key); }},
+        {"a section inserted behind the last row", [&] { return chapters.InsertAfter(key, "3.1", "第1节", key); }},
+        {"a chapter renamed", [&] { return chapters.Rename(key, "3.1", "新节", changed) && changed == 1; }},
+        {"a rename that finds no row", [&] { return chapters.Rename(key + 100, "9", "无", changed) && changed == 0; }},
+        {"a chapter deleted", [&] { return chapters.Delete(key, "3.1", changed) && changed == 1; }},
+        {"a section inserted among the rows (three statements at once)", [&] { return chapters.InsertAfter(2, "1.2", "第2节", key); }},
+        {"an item added and deleted", [&] {
+             return quotas.Insert("1-2", "机械挖土方", "m3", 1, "1.1", key) && quotas.Delete(key, "1.1", changed) && changed == 1;
+         }},
+        {"only reads", [&] {
+             std::vector<CString> codes;
+             return chapters.CodesInUse(codes);
+         }},
+    };
     CLibraryChangeMarker marker(db);
-    long long before = 0, afterOwn = 0, afterOther = 0;
-    ASSERT_TRUE(marker.Read(before));
+    for (const Case& c : cases) {
+        long long before = 0, afterOwn = 0, afterOther = 0;
+        ASSERT_TRUE(marker.Read(before)) << c.write;
+        {
+            CWriteTransaction change(db);
+            ASSERT_TRUE(change.IsActive() && c.run()) << c.write << ": " << db.LastError().GetString();
+            ASSERT_TRUE(change.Commit()) << c.write;
+        }
+        ASSERT_TRUE(marker.Read(afterOwn));
+        EXPECT_EQ(afterOwn, before) << c.write;
+        library.AdminRun("UPDATE \"index\" SET suraname = '改' WHERE sura = '2'");
+        ASSERT_TRUE(marker.Read(afterOther));
+        EXPECT_EQ(afterOther, before + 1) << c.write;
+    }
+}
+
+// The ordered insertion's statements go as one: when the last of them is
+// refused, the rows the first moved are back in place.
+TEST(ServerConnection, AnInsertionRefusedAfterItsRowsMovedLeavesThemWhereTheyWere) {
+    ServerLibrary library({{"1", "第1章"}, {"1.1", "第1节"}, {"2", "第2章"}}, {});
+    ServerRefusal refusal;
+    CDeDatabase db;
+    db.Adopt(Open(library, "qv_engineer", refusal));
+    ASSERT_TRUE(db.IsOpen());
+    std::vector<fixture::StoredChapter> before = library.Chapters();
     {
         CWriteTransaction change(db);
         long long key = 0;
-        ASSERT_TRUE(CChapterStore(db).Append("2", "第2章", key));
-        ASSERT_TRUE(change.Commit());
+        // The chapter code is unique on the server: the insert is refused.
+        EXPECT_FALSE(CChapterStore(db).InsertAfter(1, "2", "第2章again", key));
+        EXPECT_EQ(db.LastErrorKind(), DbErrorKind::Constraint) << db.LastError().GetString();
     }
-    ASSERT_TRUE(marker.Read(afterOwn));
-    EXPECT_EQ(afterOwn, before);
-    library.AdminRun("UPDATE \"index\" SET suraname = '改' WHERE sura = '1'");
-    ASSERT_TRUE(marker.Read(afterOther));
-    EXPECT_NE(afterOther, before);
+    std::vector<fixture::StoredChapter> after = library.Chapters();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].key, before[i].key);
+        EXPECT_STREQ(after[i].code, before[i].code);
+    }
+    // And the session goes on: the next write takes the lock and stores.
+    CWriteTransaction change(db);
+    long long key = 0;
+    ASSERT_TRUE(CChapterStore(db).InsertAfter(1, "1.0", "第0节", key)) << db.LastError().GetString();
+    ASSERT_TRUE(change.Commit());
+    EXPECT_EQ(CodesOf(library.Chapters()), (std::vector<std::string>{"1", "1.0", "1.1", "2"}));
 }
 
 TEST(ServerConnection, FailuresAreToldByKind) {
@@ -209,14 +269,15 @@ TEST(ServerConnection, AWriteWaitingForTheLockEndsWhenTheServerEndsItsSession) {
     db.Adopt(Open(library, "qv_engineer", refusal));
     ASSERT_TRUE(db.IsOpen());
     std::unique_ptr<CPostgresConnection> other = fixture::ConnectToServer(library.Server(), library.Database());
-    ASSERT_TRUE(other && other->BeginWrite());
+    // The lock goes ahead of a write's first statement.
+    ASSERT_TRUE(other && other->BeginWrite() && other->Run("SELECT 1"));
     struct Waiter {
         CDeDatabase* db;
         bool began = true;
         DbErrorKind kind = DbErrorKind::None;
         static DWORD WINAPI Run(void* self) {
             Waiter& w = *static_cast<Waiter*>(self);
-            w.began = w.db->BeginWrite();
+            w.began = w.db->BeginWrite() && w.db->Run("SELECT 1");
             w.kind = w.db->LastErrorKind();
             return 0;
         }
