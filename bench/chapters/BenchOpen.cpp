@@ -15,36 +15,16 @@
 #include <vector>
 
 #include "../../host/CreatExport.h"
-#include "../../host/HostStringObject.h"
+#include "../WindowOpening.h"
 #include "BenchClock.h"
 #include "BenchLibrary.h"
 
 namespace {
 const int kRounds = 7;
-double g_shownAt = -1;
-
-// The moment the quota library window is activated, as it is shown; then it
-// is closed at once. A CBT hook runs only on such events, so it does not slow
-// down the messages of loading.
-LRESULT CALLBACK WatchShow(int code, WPARAM wParam, LPARAM lParam) {
-    HWND window = reinterpret_cast<HWND>(wParam);
-    if (code == HCBT_ACTIVATE && g_shownAt < 0 && !GetParent(window)) {
-        char caption[64] = {};
-        GetWindowTextA(window, caption, sizeof caption - 1);
-        if (strcmp(caption, "定额库") == 0) {
-            g_shownAt = NowMs();
-            PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
+WindowOpening* g_opening = nullptr;
 
 double OpenOnce(const CreatExport& module, const std::string& dir, const std::string& name) {
-    HostStringObject hostName(name.c_str()), reserved(""), base(dir.c_str());
-    g_shownAt = -1;
-    double start = NowMs();
-    if (!module.Call(hostName.Get(), reserved.Get(), base.Get(), nullptr)) return -1;
-    return g_shownAt < 0 ? -1 : g_shownAt - start;
+    return g_opening->Time(module, dir, name);
 }
 
 void PrintRuns(const char* what, const std::vector<double>& runs) {
@@ -117,7 +97,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string dir = MakeBenchFolder();
-    HHOOK hook = SetWindowsHookExA(WH_CBT, &WatchShow, nullptr, GetCurrentThreadId());
+    WindowOpening opening;
+    g_opening = &opening;
     bool ok = true;
     std::vector<SizeResult> results;
     for (int chapters : sizes) {
@@ -125,7 +106,6 @@ int main(int argc, char** argv) {
         ok = ok && chapters > 0 && MeasureSize(module, dir, chapters, result);
         if (ok) results.push_back(result);
     }
-    UnhookWindowsHookEx(hook);
     PrintGrowth(results);
     return ok ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 // - the upload of 20,000 chapters and 200,000 items (qvlib push's writing)
 //   against a floor of the same rows inserted with array binding
 //   (SQL_ATTR_PARAMSET_SIZE 1000) into the same tables;
+// - opening the window on the library (Creat until the window is
+//   activated, through the module's export as a host calls it);
 // - the round trips of each of the window's commands, from the server's log.
 #include <windows.h>
 #include <sql.h>
@@ -29,7 +31,9 @@
 #include "../../data/ShortBusyWait.h"
 #include "../../data/WriteTransaction.h"
 #include "../../rules/StoredSubChapters.h"
+#include "../../host/CreatExport.h"
 #include "../BenchTiming.h"
+#include "../WindowOpening.h"
 #include "ServerStatementLog.h"
 
 namespace {
@@ -359,6 +363,44 @@ private:
 
     CServerStatementLog m_log;
 };
+// The same library opened in the window: from a .dsn naming the server's
+// database, and from the file it was uploaded from, in alternation.
+void CompareWindowOpening(const std::wstring& libraryFile) {
+    CreatExport module;
+    if (!module.Found()) {
+        fprintf(stderr, "Quarnvale.dll or its Creat export not found\n");
+        return;
+    }
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string fileDir = std::string(temp) + "qv-bench-open-file", serverDir = std::string(temp) + "qv-bench-open-server";
+    for (const std::string& dir : {fileDir, serverDir}) {
+        CreateDirectoryA(dir.c_str(), nullptr);
+        CreateDirectoryA((dir + "\\定额库").c_str(), nullptr);
+    }
+    std::wstring fileCopy = CString((fileDir + "\\定额库\\qvbench.mdb").c_str()).ToUtf16();
+    if (!CopyFileW(libraryFile.c_str(), fileCopy.c_str(), FALSE)) return;
+    const std::string dsn = "[ODBC]\r\nDRIVER=PostgreSQL Unicode\r\nSERVER=127.0.0.1\r\nPORT=" + std::to_string(g_port) +
+                            "\r\nDATABASE=qvbench\r\nUID=qv_admin\r\n";
+    FILE* file = fopen((serverDir + "\\定额库\\qvbench.dsn").c_str(), "wb");
+    if (!file) return;
+    fwrite(dsn.data(), 1, dsn.size(), file);
+    fclose(file);
+    WindowOpening opening;
+    std::vector<double> fromServer, fromFile;
+    opening.Time(module, serverDir, "qvbench");  // warm-up of both
+    opening.Time(module, fileDir, "qvbench");
+    for (int i = 0; i < kRuns; ++i) {
+        fromServer.push_back(opening.Time(module, serverDir, "qvbench"));
+        fromFile.push_back(opening.Time(module, fileDir, "qvbench"));
+    }
+    Ratio("opening the window (Creat until activated)", Median(fromServer), Median(fromFile), 1.5);
+    printf("  server runs:");
+    for (double v : fromServer) printf(" %.1f", v);
+    printf("\n  file runs:  ");
+    for (double v : fromFile) printf(" %.1f", v);
+    printf("\n");
+}
 }  // namespace
 
 int main() {
@@ -400,7 +442,7 @@ int main() {
     if (!file.IsOpen() || !team.IsOpen()) return 2;
     printf("server library: %d chapter rows, %d items (one chapter of %d)\n", kChapters * (1 + kSections * (1 + kItems)), kQuotas,
            kBigChapterQuotas);
-    Ratio("opening the chapters (tree rows)", Best([&] { return TimeLoadRows(team); }), Best([&] { return TimeLoadRows(file); }), 1.5);
+    Ratio("reading the tree rows alone", Best([&] { return TimeLoadRows(team); }), Best([&] { return TimeLoadRows(file); }), 1.5);
     Ratio("one chapter's 10,000 items", Best([&] { return TimeLoadChapter(team); }), Best([&] { return TimeLoadChapter(file); }), 3.0);
     int round = 0;
     double serverInsert = Best([&] { return TimeInsertion(team, round++); });
@@ -412,6 +454,7 @@ int main() {
     printf("upload %.0f rows/s, floor %.0f rows/s\n", uploaded * 1000.0 / upload, floor > 0 ? uploaded * 1000.0 / floor : -1.0);
     file.Close();
     team.Close();
+    CompareWindowOpening(path);
     DeleteFileW(path.c_str());
 
     // Every statement of the library's new sessions goes into the server's log.
