@@ -93,6 +93,7 @@ bool CChapterStore::RowHasCode(long long key, const CString& code, bool& present
 }
 
 bool CChapterStore::LocateRow(long long key, const CString& code, long long& now, bool& found) {
+    if (m_database.IsRemote()) return LocateRowAtOnce(key, code, now, found);
     if (!RowHasCode(key, code, found)) return false;
     if (found) {
         now = key;
@@ -112,6 +113,32 @@ bool CChapterStore::LocateRow(long long key, const CString& code, long long& now
     rows.Close();
     found = read && count == 1;
     return read;
+}
+
+// A server's chapter code is indexed, and a statement costs a round trip:
+// the rows that carry the code in one, the held row first.
+bool CChapterStore::LocateRowAtOnce(long long key, const CString& code, long long& now, bool& found) {
+    CString quotedKey;
+    if (!RowKey(quotedKey)) return false;
+    const CSqlDialect& dialect = m_database.Dialect();
+    CRecordset rows;
+    if (!m_database.OpenRecordset(&rows,
+                                  dialect.Limited(quotedKey + " FROM " + Table() + " WHERE " + dialect.CodeIs(1) + " ORDER BY CASE WHEN " +
+                                                      quotedKey + " = ? THEN 0 ELSE 1 END",
+                                                  2),
+                                  {code, key}))
+        return false;
+    int count = 0;
+    long long first = 0;
+    bool read = true;
+    for (; read && !rows.IsEOF(); read = rows.MoveNext()) {
+        if (++count == 1) first = rows.GetKey(0);
+    }
+    rows.Close();
+    if (!read) return false;
+    found = count == 1 || (count > 1 && first == key);
+    if (found) now = first;
+    return true;
 }
 
 bool CChapterStore::NextCodedRow(long long key, ChapterRow& row, bool& found) {

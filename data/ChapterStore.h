@@ -46,6 +46,7 @@ public:
 
 private:
     bool RowKey(CString& quotedKey);
+    bool LocateRowAtOnce(long long key, const CString& code, long long& now, bool& found);
     bool OtherColumns(const CString& rowKey, CString& columns);
     bool InsertWithOwnKeys(long long referenceKey, const CString& rowKey, const CString& code, const CString& name, long long& key);
     CString Table() const;

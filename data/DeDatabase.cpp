@@ -56,7 +56,7 @@ bool CDeDatabase::RunInTurn(const std::vector<SqlStep>& steps, std::vector<int>&
 bool CDeDatabase::InsertRow(const CString& quotedTable, const CString& insert, const SqlParams& params, const char* notStored,
                             long long& key) {
     if (!m_pConnection) return NoConnection();
-    if (!m_pConnection->IsRemote()) {
+    if (!IsRemote()) {
         int changed = 0;
         if (!Run(insert, params, &changed)) return false;
         if (changed != 1) {
@@ -99,7 +99,7 @@ void CDeDatabase::NoteError(const CString& text, DbErrorKind kind) {
 bool CDeDatabase::LearnRowKeyName(const CString& quotedTable, CString& name) {
     // A file's tables may change under the session at any time, and asking
     // costs no round trip: a file is asked every time.
-    bool remote = m_pConnection && m_pConnection->IsRemote();
+    bool remote = IsRemote();
     auto known = m_rowKeyNames.find(quotedTable.GetString());
     if (remote && known != m_rowKeyNames.end()) {
         name = known->second;

@@ -28,6 +28,8 @@ public:
     // Lets go of the library file.
     void Close();
     bool IsOpen() const { return m_pConnection != nullptr; }
+    // Whether every statement is a round trip to a server.
+    bool IsRemote() const { return m_pConnection && m_pConnection->IsRemote(); }
 
     // The SQL of the library's engine (SQLite's while none is open).
     const CSqlDialect& Dialect() const;

@@ -276,6 +276,16 @@ public:
                    chapters.HasQuotaRows("201.0.0", hasQuotas) && chapters.CodesInUse(codes) &&
                    chapters.InsertAfter(now, "201.1.0", "第1节", sectionKey) && change.Commit();
         });
+        Measure("add a sub-chapter inside the tree (rows behind move)", [&] {
+            // Behind a row of chapter 1 (key 101): the rows behind it move.
+            CWriteTransaction change(db);
+            long long now = 0, key = 0;
+            bool present = false, hasQuotas = false;
+            std::vector<CString> codes;
+            return change.IsActive() && chapters.LocateRow(1, "1.0.0", now, present) && present &&
+                   chapters.HasQuotaRows("1.0.0", hasQuotas) && chapters.CodesInUse(codes) &&
+                   chapters.InsertAfter(101, "1.11.0", "第11节", key) && change.Commit();
+        });
         Measure("rename a chapter", [&] {
             CWriteTransaction change(db);
             long long now = 0;

@@ -62,6 +62,32 @@ TEST(ServerConnection, TheOrderedInsertionKeepsTheStoredOrderWithKeysItGivesAndT
     EXPECT_EQ(std::wstring(loaded.Name(loaded.rows[2])), L"第2节");
 }
 
+// A row another session moved to a new key is found again by its code, in
+// the one statement a server session sends for it.
+TEST(ServerConnection, AMovedRowIsFoundByItsCode) {
+    ServerLibrary library({{"1", "第1章"}, {"1.1", "第1节"}, {"2", "第2章"}}, {});
+    library.AdminRun("UPDATE \"index\" SET \"编号\" = \"编号\" + 100 WHERE sura = '2'");
+    ServerRefusal refusal;
+    CDeDatabase db;
+    db.Adopt(Open(library, "qv_engineer", refusal));
+    ASSERT_TRUE(db.IsOpen());
+    CChapterStore store(db);
+    struct Case {
+        long long key;
+        const char* code;
+        bool found;
+        long long now;
+    };
+    const Case cases[] = {{1, "1", true, 1}, {2, "1.1", true, 2}, {3, "2", true, 103}, {1, "2", true, 103}, {9, "3", false, 0}};
+    for (const Case& c : cases) {
+        long long now = 0;
+        bool found = !c.found;
+        ASSERT_TRUE(store.LocateRow(c.key, c.code, now, found)) << db.LastError().GetString();
+        EXPECT_EQ(found, c.found) << c.key << " " << c.code;
+        if (c.found) EXPECT_EQ(now, c.now) << c.key << " " << c.code;
+    }
+}
+
 TEST(ServerConnection, QuotaRowsChangeByKeyWithChangeCountsAndTextOutsideTheCodePageSurvives) {
     ServerLibrary library({{"1", "第1章"}}, {{"1-1", "人工挖土方", "m3", "1", "1"}});
     library.AdminRun("UPDATE \"ysdek\" SET fxname = U&'\\+020BB7' || '野家' WHERE denumber = '1-1'");
