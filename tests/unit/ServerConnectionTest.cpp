@@ -24,6 +24,13 @@ std::unique_ptr<CDbConnection> Open(const ServerLibrary& library, const std::str
     return std::unique_ptr<CDbConnection>(connection.release());
 }
 
+// The session an engineer's window opens on the library.
+bool OpenAsEngineer(CDeDatabase& db, const ServerLibrary& library) {
+    ServerRefusal refusal;
+    db.Adopt(Open(library, "qv_engineer", refusal));
+    return db.IsOpen();
+}
+
 std::vector<std::string> CodesOf(const std::vector<fixture::StoredChapter>& rows) {
     std::vector<std::string> codes;
     for (const auto& row : rows) codes.push_back(row.code.GetString());
@@ -33,10 +40,8 @@ std::vector<std::string> CodesOf(const std::vector<fixture::StoredChapter>& rows
 
 TEST(ServerConnection, TheOrderedInsertionKeepsTheStoredOrderWithKeysItGivesAndTheSequenceFollows) {
     ServerLibrary library({{"1", "第1章"}, {"1.1", "第1节"}, {"2", "第2章"}, {"3", "第3章"}}, {});
-    ServerRefusal refusal;
     CDeDatabase db;
-    db.Adopt(Open(library, "qv_engineer", refusal));
-    ASSERT_TRUE(db.IsOpen());
+    ASSERT_TRUE(OpenAsEngineer(db, library));
     ASSERT_TRUE(db.CanWrite());
     CChapterStore store(db);
     long long key = 0;
@@ -67,10 +72,8 @@ TEST(ServerConnection, TheOrderedInsertionKeepsTheStoredOrderWithKeysItGivesAndT
 TEST(ServerConnection, AMovedRowIsFoundByItsCode) {
     ServerLibrary library({{"1", "第1章"}, {"1.1", "第1节"}, {"2", "第2章"}}, {});
     library.AdminRun("UPDATE \"index\" SET \"编号\" = \"编号\" + 100 WHERE sura = '2'");
-    ServerRefusal refusal;
     CDeDatabase db;
-    db.Adopt(Open(library, "qv_engineer", refusal));
-    ASSERT_TRUE(db.IsOpen());
+    ASSERT_TRUE(OpenAsEngineer(db, library));
     CChapterStore store(db);
     struct Case {
         long long key;
@@ -91,10 +94,8 @@ TEST(ServerConnection, AMovedRowIsFoundByItsCode) {
 TEST(ServerConnection, QuotaRowsChangeByKeyWithChangeCountsAndTextOutsideTheCodePageSurvives) {
     ServerLibrary library({{"1", "第1章"}}, {{"1-1", "人工挖土方", "m3", "1", "1"}});
     library.AdminRun("UPDATE \"ysdek\" SET fxname = U&'\\+020BB7' || '野家' WHERE denumber = '1-1'");
-    ServerRefusal refusal;
     CDeDatabase db;
-    db.Adopt(Open(library, "qv_engineer", refusal));
-    ASSERT_TRUE(db.IsOpen());
+    ASSERT_TRUE(OpenAsEngineer(db, library));
     CQuotaStore store(db);
     CQuotaRows rows;
     ASSERT_TRUE(store.LoadChapter("1", rows)) << db.LastError().GetString();
@@ -126,10 +127,8 @@ TEST(ServerConnection, QuotaRowsChangeByKeyWithChangeCountsAndTextOutsideTheCode
 // window would reload for its own.
 TEST(ServerConnection, TheChangeMarkerMovesForOthersCommitsOnly) {
     ServerLibrary library({{"1", "第1章"}, {"1.1", "第1节"}, {"2", "第2章"}}, {{"1-1", "人工挖土方", "m3", "1", "1.1"}});
-    ServerRefusal refusal;
     CDeDatabase db;
-    db.Adopt(Open(library, "qv_engineer", refusal));
-    ASSERT_TRUE(db.IsOpen());
+    ASSERT_TRUE(OpenAsEngineer(db, library));
     CChapterStore chapters(db);
     CQuotaStore quotas(db);
     long long key = 0;
@@ -174,10 +173,8 @@ TEST(ServerConnection, TheChangeMarkerMovesForOthersCommitsOnly) {
 // refused, the rows the first moved are back in place.
 TEST(ServerConnection, AnInsertionRefusedAfterItsRowsMovedLeavesThemWhereTheyWere) {
     ServerLibrary library({{"1", "第1章"}, {"1.1", "第1节"}, {"2", "第2章"}}, {});
-    ServerRefusal refusal;
     CDeDatabase db;
-    db.Adopt(Open(library, "qv_engineer", refusal));
-    ASSERT_TRUE(db.IsOpen());
+    ASSERT_TRUE(OpenAsEngineer(db, library));
     std::vector<fixture::StoredChapter> before = library.Chapters();
     {
         CWriteTransaction change(db);
@@ -202,10 +199,8 @@ TEST(ServerConnection, AnInsertionRefusedAfterItsRowsMovedLeavesThemWhereTheyWer
 
 TEST(ServerConnection, FailuresAreToldByKind) {
     ServerLibrary library({{"1", "第1章"}}, {});
-    ServerRefusal refusal;
     CDeDatabase db;
-    db.Adopt(Open(library, "qv_engineer", refusal));
-    ASSERT_TRUE(db.IsOpen());
+    ASSERT_TRUE(OpenAsEngineer(db, library));
     {
         CWriteTransaction change(db);
         long long key = 0;
@@ -290,10 +285,8 @@ TEST(ServerAddressFile, IsReadFromTheDsnAndRefusesAPasswordAndValuesThatCouldAdd
 
 TEST(ServerConnection, AWriteWaitingForTheLockEndsWhenTheServerEndsItsSession) {
     ServerLibrary library({{"1", "第1章"}}, {});
-    ServerRefusal refusal;
     CDeDatabase db;
-    db.Adopt(Open(library, "qv_engineer", refusal));
-    ASSERT_TRUE(db.IsOpen());
+    ASSERT_TRUE(OpenAsEngineer(db, library));
     std::unique_ptr<CPostgresConnection> other = fixture::ConnectToServer(library.Server(), library.Database());
     // The lock goes ahead of a write's first statement.
     ASSERT_TRUE(other && other->BeginWrite() && other->Run("SELECT 1"));
