@@ -4,47 +4,11 @@
 #include <commctrl.h>
 
 #include "BenchLibrary.h"
+#include "FloorListWindow.h"
 #include "sqlite3.h"
 
 namespace bench {
 namespace {
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-HWND CreateListWindow(HWND& frame) {
-    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&classes);
-    WNDCLASSW frameClass = {};
-    frameClass.lpfnWndProc = DefWindowProcW;
-    frameClass.hInstance = GetModuleHandleW(nullptr);
-    frameClass.lpszClassName = L"QvRefillFloor";
-    RegisterClassW(&frameClass);
-    frame = CreateWindowW(L"QvRefillFloor", L"floor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 540, nullptr, nullptr,
-                          frameClass.hInstance, nullptr);
-    // About the size of the quota list in its window.
-    HWND list = CreateWindowW(WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT, 10, 10, 450, 400, frame,
-                              nullptr, frameClass.hInstance, nullptr);
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    const wchar_t* headers[] = {L"定额编号", L"定额名称", L"定额单位", L"计算单位"};
-    const int widths[] = {60, 260, 60, 60};
-    for (int i = 0; i < 4; ++i) {
-        LVCOLUMNW column = {};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM | LVCF_FMT;
-        column.fmt = i < 2 ? LVCFMT_LEFT : LVCFMT_RIGHT;
-        column.cx = widths[i];
-        column.pszText = const_cast<wchar_t*>(headers[i]);
-        column.iSubItem = i;
-        SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
-    }
-    Pump();
-    return list;
-}
-
 const wchar_t* ColumnText(sqlite3_stmt* statement, int column) {
     const void* text = sqlite3_column_text16(statement, column);
     return text ? static_cast<const wchar_t*>(text) : L"";
@@ -85,7 +49,7 @@ std::vector<double> MeasureFloorRefill(const CString& path, const char* code, in
     std::wstring widePath = path.ToUtf16();
     if (sqlite3_open16(widePath.c_str(), &db) != SQLITE_OK) return times;
     HWND frame = nullptr;
-    HWND list = CreateListWindow(frame);
+    HWND list = CreateFloorList(L"QvRefillFloor", 0, frame);
     for (int round = 0; round < rounds; ++round) {
         double start = NowMs();
         Refill(list, db, code);

@@ -7,44 +7,12 @@
 #include <string>
 
 #include "../BenchTiming.h"
+#include "FloorListWindow.h"
 #include "sqlite3.h"
 
 namespace bench {
 namespace {
 using Row = std::array<std::wstring, 4>;
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-HWND CreateVirtualList(HWND& frame) {
-    INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_LISTVIEW_CLASSES};
-    InitCommonControlsEx(&classes);
-    WNDCLASSW frameClass = {};
-    frameClass.lpfnWndProc = DefWindowProcW;
-    frameClass.hInstance = GetModuleHandleW(nullptr);
-    frameClass.lpszClassName = L"QvVirtualListFloor";
-    RegisterClassW(&frameClass);
-    frame = CreateWindowW(L"QvVirtualListFloor", L"floor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 540, nullptr, nullptr,
-                          frameClass.hInstance, nullptr);
-    HWND list = CreateWindowW(WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_OWNERDATA, 10, 10, 450, 400,
-                              frame, nullptr, frameClass.hInstance, nullptr);
-    SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    const int widths[] = {60, 260, 60, 60};
-    for (int i = 0; i < 4; ++i) {
-        LVCOLUMNW column = {};
-        column.mask = LVCF_WIDTH | LVCF_SUBITEM;
-        column.cx = widths[i];
-        column.iSubItem = i;
-        SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
-    }
-    Pump();
-    return list;
-}
 
 // Reads the chapter's rows into `rows`, reusing the containers left by the
 // last refill; the number of rows read.
@@ -83,7 +51,7 @@ std::vector<double> MeasureVirtualListRefill(const CString& path, const char* co
         return times;
     }
     HWND frame = nullptr;
-    HWND list = CreateVirtualList(frame);
+    HWND list = CreateFloorList(L"QvVirtualListFloor", LVS_OWNERDATA, frame);
     std::vector<Row> rows;
     for (int round = 0; round < rounds; ++round) {
         double start = NowMs();
