@@ -4,6 +4,8 @@
 // the same user's steps and then reads the library where the engine keeps it.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <memory>
 
 #include "../../data/AccessLibraryReader.h"
@@ -57,33 +59,33 @@ std::vector<std::string> QuotaLines(const Rows& rows) {
     return lines;
 }
 
-class SqliteLibrary : public EngineLibrary {
+// A library a test fixture holds, with its rows read back as the fixture reads them.
+template <class Fixture>
+class FixtureLibrary : public EngineLibrary {
+public:
+    CString Name() const override { return m_library.Name(); }
+    CString BaseDir() const override { return m_library.BaseDir(); }
+    CString BackupPath() const override { return m_library.BackupPath(); }
+    std::vector<std::string> Chapters() override { return ChapterLines(m_library.Chapters()); }
+    std::vector<std::string> Quotas() override { return QuotaLines(m_library.Quotas()); }
+
+protected:
+    template <class... Args>
+    explicit FixtureLibrary(Args&&... args) : m_library(std::forward<Args>(args)...) {}
+    Fixture m_library;
+};
+
+class SqliteLibrary : public FixtureLibrary<fixture::Library> {
 public:
     SqliteLibrary() {
         m_library.AddChapters(kChapters);
         m_library.AddQuotas(kQuotas);
     }
-    CString Name() const override { return m_library.Name(); }
-    CString BaseDir() const override { return m_library.BaseDir(); }
-    CString BackupPath() const override { return m_library.BackupPath(); }
-    std::vector<std::string> Chapters() override { return ChapterLines(m_library.Chapters()); }
-    std::vector<std::string> Quotas() override { return QuotaLines(m_library.Quotas()); }
-
-private:
-    fixture::Library m_library;
 };
 
-class ServerLibrary : public EngineLibrary {
+class ServerLibrary : public FixtureLibrary<fixture::ServerLibrary> {
 public:
-    ServerLibrary() : m_library(kChapters, kQuotas) {}
-    CString Name() const override { return m_library.Name(); }
-    CString BaseDir() const override { return m_library.BaseDir(); }
-    CString BackupPath() const override { return m_library.BackupPath(); }
-    std::vector<std::string> Chapters() override { return ChapterLines(m_library.Chapters()); }
-    std::vector<std::string> Quotas() override { return QuotaLines(m_library.Quotas()); }
-
-private:
-    fixture::ServerLibrary m_library;
+    ServerLibrary() : FixtureLibrary(kChapters, kQuotas) {}
 };
 
 // Read back through the module's own Access reader; the file's bytes never change.
