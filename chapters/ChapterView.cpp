@@ -1,7 +1,6 @@
 #include "ChapterView.h"
 
 #include "../data/AnsiText.h"
-#include "ChapterRowsDigest.h"
 #include "ChapterTreePlace.h"
 
 const CRuntimeClass CDeTreeCtl::classCDeTreeCtl = {"CDeTreeCtl", &CTreeCtrl::classCTreeCtrl};
@@ -35,7 +34,7 @@ void CChapterView::Load(ChapterRows rows) {
 }
 
 bool CChapterView::Reload(ChapterRows rows) {
-    if (m_showsLoadedRows && ChapterRowsDigest(rows) == m_loadedDigest) return false;
+    if (m_showsLoadedRows && ShowsAlready(rows)) return false;
     m_tree.SetRedraw(FALSE);
     CChapterTreePlace place = CChapterTreePlace::Capture(*this);
     Fill(std::move(rows));
@@ -44,8 +43,25 @@ bool CChapterView::Reload(ChapterRows rows) {
     return true;
 }
 
+// Compared where the loaded rows are kept: keys, names and NULLs in the
+// rows, codes in the entries they went to (one for each row with a code, in
+// stored order).
+bool CChapterView::ShowsAlready(const ChapterRows& rows) const {
+    if (rows.rows.size() != m_rows.rows.size()) return false;
+    size_t coded = 0;
+    for (size_t r = 0; r < rows.rows.size(); ++r) {
+        const ChapterRow &read = rows.rows[r], &shown = m_rows.rows[r];
+        if (read.key != shown.key || read.codeNull != shown.codeNull || read.nameNull != shown.nameNull ||
+            rows.Name(read) != m_rows.Name(shown))
+            return false;
+        if (read.codeNull) continue;
+        if (coded >= m_outline.size() || m_outline[coded].row != static_cast<int>(r) || m_entries[coded].code != read.code) return false;
+        ++coded;
+    }
+    return coded == m_outline.size();
+}
+
 void CChapterView::Fill(ChapterRows rows) {
-    m_loadedDigest = ChapterRowsDigest(rows);
     m_showsLoadedRows = true;
     m_tree.DeleteAllItems();
     m_entries.clear();

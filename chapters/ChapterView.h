@@ -7,7 +7,6 @@
 // The tree holds only what has been opened: Wine's tree view looks up every
 // parent among all its items, so 100,000 items inserted at once cost
 // seconds, and a closed chapter's sections are not needed.
-#include <cstdint>
 #include <vector>
 
 #include "../data/ChapterRow.h"
@@ -98,6 +97,8 @@ private:
     HTREEITEM Insert(TVINSERTSTRUCTW& insert, HTREEITEM parent, size_t entry);
     void ShowExpandButton(HTREEITEM item, bool shown);
     void Fill(ChapterRows rows);
+    // Whether the rows are those loaded last, row for row.
+    bool ShowsAlready(const ChapterRows& rows) const;
     int Slot(int entry) const { return entry < 0 ? m_children.TopLevel() : entry; }
 
     CDeTreeCtl& m_tree;
@@ -108,8 +109,7 @@ private:
     mutable OutlineChildren m_children;
     mutable std::vector<GroupState> m_groupState;  // by slot of m_children
     std::vector<ChapterEntry> m_entries;           // the loaded ones first, in outline order
-    // The digest of the rows loaded, while the tree shows nothing else:
-    // the window's own changes to it forget the digest.
-    uint64_t m_loadedDigest = 0;
+    // While the tree shows nothing but the rows loaded: the window's own
+    // changes to it end that.
     bool m_showsLoadedRows = false;
 };

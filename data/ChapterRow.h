@@ -24,7 +24,7 @@ struct ChapterRows {
     std::wstring names;
 
     // Appends the row, its name (empty for NULL) taken into the buffer.
-    void Add(ChapterRow row, const std::wstring& name) {
+    void Add(ChapterRow row, std::wstring_view name) {
         row.nameAt = names.size();
         row.nameLength = static_cast<int>(name.size());
         names.append(name);

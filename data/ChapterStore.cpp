@@ -29,6 +29,19 @@ bool CChapterStore::SingleInteger(const CString& sql, const SqlParams& params, l
     return true;
 }
 
+namespace {
+// A code as the ANSI code page holds it, as CString::FromUtf16 gives it; an
+// ASCII code (every code this system writes) is copied as it is.
+CString AnsiCode(std::wstring_view wide, std::string& narrow) {
+    narrow.clear();
+    for (wchar_t unit : wide) {
+        if (unit >= 0x80) return CString::FromUtf16(wide.data(), static_cast<int>(wide.size()));
+        narrow.push_back(static_cast<char>(unit));
+    }
+    return CString(narrow.data(), static_cast<int>(narrow.size()));
+}
+}  // namespace
+
 bool CChapterStore::LoadRows(ChapterRows& rows) {
     rows.Clear();
     // Rows in row-key order: the order that carries the hierarchy.
@@ -42,19 +55,19 @@ bool CChapterStore::LoadRows(ChapterRows& rows) {
         bool isNull = false;
         readable = found.IsEOF() || (found.GetText(schema::kCode, text, isNull) && found.GetText(schema::kChapterName, text, isNull));
     }
-    // One buffer of each kind for every row: reading 100,000 rows should not
-    // cost an allocation a field. Names stay UTF-16, as the tree takes them.
-    std::wstring wideCode, wideName;
-    CAnsiText ansi;
+    // The values are read where the engine holds them: only what is kept is
+    // copied, names straight into the rows' one buffer, still UTF-16.
+    std::wstring_view wideCode, wideName;
+    CRecordset::Digits codeDigits, nameDigits;
+    std::string narrow;
     while (readable && !found.IsEOF()) {
         ChapterRow row;
         row.key = found.GetKey(0);
-        bool codeLossy = false;
-        if (!found.GetWideText(code, wideCode, row.codeNull) || !found.GetWideText(name, wideName, row.nameNull)) {
+        if (!found.GetTextView(code, wideCode, row.codeNull, codeDigits) || !found.GetTextView(name, wideName, row.nameNull, nameDigits)) {
             readable = false;
             break;
         }
-        row.code = ansi.Convert(wideCode, codeLossy);
+        row.code = AnsiCode(wideCode, narrow);
         rows.Add(std::move(row), wideName);
         readable = found.MoveNext();
     }

@@ -36,6 +36,34 @@ TEST_F(SessionTest, ChapterStoreLoadsRowsInKeyOrderWithKeysNullsAndNamesTheCodeP
     EXPECT_EQ(codes.size(), 2u);  // the NULL code is left out
 }
 
+// Codes of every kind a file may hold (numbers and blobs where the column has
+// no type, text in and outside the code page) come out of the bulk read as
+// the single-value read gives them, names likewise as UTF-16.
+TEST_F(SessionTest, ChapterStoreLoadsEveryStoredKindOfCodeAsTheValueReadAlone) {
+    Options options;
+    options.createChapterTable = false;
+    Library& library = MakeLibrary({}, {}, options);
+    library.Exec("CREATE TABLE [index](id INTEGER PRIMARY KEY AUTOINCREMENT, sura, suraname)");
+    library.Exec("INSERT INTO [index](sura, suraname) VALUES('12.3.4', 'a'), (7, 8), (-42, 2.5), (2.5, 'b'), (3.0, 'c'),"
+                 " (X'312E302E30', X'6E6D'), ('', ''), ('一.0.0', '节'), ('m' || char(128512) || '.0', 'm' || char(179)),"
+                 " (NULL, NULL), ('A' || char(26376) || '.1.0', 'x')");
+    ASSERT_TRUE(db.Open(library.Path()));
+    ChapterRows rows;
+    ASSERT_TRUE(CChapterStore(db).LoadRows(rows));
+    std::vector<std::string> readAlone = Column("SELECT sura FROM [index] ORDER BY id", "sura");
+    EXPECT_EQ(Codes(rows), readAlone);
+    EXPECT_EQ(Codes(rows), (std::vector<std::string>{"12.3.4", "7", "-42", "2.5", "3", "1.0.0", "", "一.0.0", "m??.0", "<null>", "A月.1.0"}));
+    const std::wstring_view names[] = {L"a", L"8", L"2.5", L"b", L"c", L"nm", L"", L"\u8282", L"m\u00b3", L"", L"x"};
+    ASSERT_EQ(rows.rows.size(), std::size(names));
+    for (size_t i = 0; i < rows.rows.size(); ++i) {
+        EXPECT_EQ(rows.Name(rows.rows[i]), names[i]) << i;
+        EXPECT_EQ(rows.rows[i].key, static_cast<long long>(i) + 1);
+    }
+    EXPECT_FALSE(rows.rows[6].codeNull);  // empty, not NULL
+    EXPECT_TRUE(rows.rows[9].codeNull);
+    EXPECT_TRUE(rows.rows[9].nameNull);
+}
+
 TEST_F(SessionTest, ChapterStoreFindsRowsByKeyAndCode) {
     Library& library = MakeLibrary({{"1.0.0", "甲"}, {nullptr, "无码"}, {"1.1.0", "节"}, {"2.0.0", "乙"}});
     library.Exec("INSERT INTO [index](sura, suraname) VALUES(5, '数字')");  // TEXT affinity keeps it as '5'
