@@ -107,7 +107,9 @@ TEST(StaleRows, ARenameOfAChapterAnotherProgramRenamedIsRefusedAndShowsTheStored
         library.Exec("UPDATE [index] SET suraname = 'B的名' WHERE sura = '2.0.0'");
         r.Answer(IDOK);  // 确定修改该章节吗？
         told = r.Answer();
-        outline = Robot::TreeOutline(tree);
+        // The other program's change is reloaded once the window is active
+        // again, and the tree is rebuilt: what the user is left with counts.
+        r.WaitUntil([&] { return (outline = Robot::TreeOutline(tree)) == "第一章\nB的名\n"; }, "the stored name in the tree");
     });
     EXPECT_EQ(error, "");
     EXPECT_STREQ(told.text, kChapterGone);
