@@ -1,6 +1,6 @@
 #include "PostgresConnection.h"
 
-#include <cstring>
+#include <cwchar>
 
 #include "OdbcHandles.h"
 #include "OdbcStatement.h"
@@ -37,11 +37,11 @@ std::vector<OdbcParameter> ParametersOf(const SqlParams& params) {
 // The change counter's statement triggers fire once for every INSERT,
 // UPDATE or DELETE of the library's tables, rows or none: the session counts
 // its own bumps as it runs them, with no round trip to ask the server.
-long long BumpsOf(const CString& sql) {
-    const char* text = sql.GetString();
-    while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n') ++text;
-    for (const char* verb : {"INSERT", "UPDATE", "DELETE"}) {
-        if (_strnicmp(text, verb, 6) == 0) return 1;
+long long BumpsOf(const std::wstring& sql) {
+    const wchar_t* text = sql.c_str();
+    while (*text == L' ' || *text == L'\t' || *text == L'\r' || *text == L'\n') ++text;
+    for (const wchar_t* verb : {L"INSERT", L"UPDATE", L"DELETE"}) {
+        if (_wcsnicmp(text, verb, 6) == 0) return 1;
     }
     return 0;
 }
@@ -141,7 +141,7 @@ std::unique_ptr<COdbcStatement> CPostgresConnection::Send(const std::wstring& sq
 
 std::unique_ptr<CDbStatement> CPostgresConnection::PrepareWide(const std::wstring& sql, const SqlParams& params) {
     std::unique_ptr<COdbcStatement> statement = Send(sql, params);
-    if (statement && m_writing) m_ownChangesPending += BumpsOf(CString::FromUtf16(sql.c_str()));
+    if (statement && m_writing) m_ownChangesPending += BumpsOf(sql);
     return statement;
 }
 
@@ -150,10 +150,11 @@ bool CPostgresConnection::RunInTurn(const std::vector<SqlStep>& steps, std::vect
     SqlParams all;
     long long bumps = 0;
     for (const SqlStep& step : steps) {
+        std::wstring statement = step.sql.ToUtf16();
+        bumps += BumpsOf(statement);
         if (!text.empty()) text += L"; ";
-        text += step.sql.ToUtf16();
+        text += statement;
         all.insert(all.end(), step.params.begin(), step.params.end());
-        bumps += BumpsOf(step.sql);
     }
     std::unique_ptr<COdbcStatement> statement = Send(text, all);
     std::vector<long long> counts;
