@@ -44,10 +44,10 @@ bool COdbcStatement::Execute(const std::wstring& sql, const std::vector<OdbcPara
         NoteFailure();
         return false;
     }
+    NoteRowCount();
     for (size_t i = 0; i < passedOver; ++i) {
         if (!NextResult()) return false;
     }
-    NoteRowCount();
     return DescribeColumns();
 }
 
@@ -56,33 +56,35 @@ void COdbcStatement::NoteRowCount() {
     m_rowCount = OdbcSucceeded(SQLRowCount(m_handle->Get(), &count)) && count > 0 ? count : 0;
 }
 
-bool COdbcStatement::NextResult() {
+bool COdbcStatement::Advance(bool& more) {
     // The driver has every result of the text already: no round trip. A
     // statement of it that failed is told here.
     SQLRETURN rc = SQLMoreResults(m_handle->Get());
-    if (rc == SQL_NO_DATA) {
-        m_failure = L"a statement of the text gave no result";
-        m_state = L"HY000";
-        if (m_note) m_note(m_failure, m_state);
-        return false;
-    }
-    if (!OdbcSucceeded(rc)) {
+    more = rc != SQL_NO_DATA;
+    if (more && !OdbcSucceeded(rc)) {
         NoteFailure();
         return false;
     }
+    if (more) NoteRowCount();
     return true;
+}
+
+bool COdbcStatement::NextResult() {
+    bool more = false;
+    if (!Advance(more)) return false;
+    if (!more) {
+        m_failure = L"a statement of the text gave no result";
+        m_state = L"HY000";
+        if (m_note) m_note(m_failure, m_state);
+    }
+    return more;
 }
 
 bool COdbcStatement::PassResults(std::vector<long long>& counts) {
     counts.assign(1, m_rowCount);
-    for (;;) {
-        SQLRETURN rc = SQLMoreResults(m_handle->Get());
-        if (rc == SQL_NO_DATA) return true;
-        if (!OdbcSucceeded(rc)) {
-            NoteFailure();
-            return false;
-        }
-        NoteRowCount();
+    for (bool more = true;;) {
+        if (!Advance(more)) return false;
+        if (!more) return true;
         counts.push_back(m_rowCount);
     }
 }

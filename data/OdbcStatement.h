@@ -73,6 +73,9 @@ private:
     COdbcStatement() = default;
     void NoteFailure();
     void NoteRowCount();
+    // To the text's next result (false in `more` past the last), its row count noted.
+    bool Advance(bool& more);
+    // To the next result, which must be there.
     bool NextResult();
     bool DescribeColumns();
     bool BindColumns();
