@@ -5,25 +5,33 @@
 #include <cstring>
 
 namespace {
-bool IsAscii(const std::wstring& text) {
+bool IsAscii(std::wstring_view text) {
     for (wchar_t unit : text)
         if (unit >= 0x80) return false;
     return true;
 }
-}  // namespace
 
-CString CAnsiText::Convert(const std::wstring& wide, bool& lossy) {
-    lossy = false;
+// The code page holds ASCII unchanged: copied unit by unit.
+CString AsciiText(std::wstring_view wide) {
     CString text;
     const int length = static_cast<int>(wide.size());
     if (length == 0) return text;
-    if (IsAscii(wide)) {
-        char* buffer = text.GetBuffer(length);
-        for (int i = 0; i < length; ++i) buffer[i] = static_cast<char>(wide[static_cast<size_t>(i)]);
-        text.ReleaseBuffer(length);
-        return text;
-    }
-    text = CString::FromUtf16(wide.c_str(), length);
+    char* buffer = text.GetBuffer(length);
+    for (int i = 0; i < length; ++i) buffer[i] = static_cast<char>(wide[static_cast<size_t>(i)]);
+    text.ReleaseBuffer(length);
+    return text;
+}
+}  // namespace
+
+CString CAnsiText::Convert(std::wstring_view wide) {
+    return IsAscii(wide) ? AsciiText(wide) : CString::FromUtf16(wide.data(), static_cast<int>(wide.size()));
+}
+
+CString CAnsiText::Convert(std::wstring_view wide, bool& lossy) {
+    lossy = false;
+    if (IsAscii(wide)) return AsciiText(wide);
+    const int length = static_cast<int>(wide.size());
+    CString text = CString::FromUtf16(wide.data(), length);
     // Back again: the text came through whole only when exactly the same
     // units return (a buffer of `length` units is then just enough).
     m_back.resize(static_cast<size_t>(length));
@@ -32,7 +40,7 @@ CString CAnsiText::Convert(const std::wstring& wide, bool& lossy) {
     return text;
 }
 
-bool CAnsiText::Fits(const std::wstring& wide) {
+bool CAnsiText::Fits(std::wstring_view wide) {
     const int length = static_cast<int>(wide.size());
     if (IsAscii(wide)) return true;
     m_narrow.resize(static_cast<size_t>(length) * 2);

@@ -5,14 +5,17 @@
 // text is copied as it is (the code page holds it unchanged); other text is
 // converted once and back once into a buffer kept between calls.
 #include <string>
+#include <string_view>
 
 #include "../framework/CString.h"
 
 class CAnsiText {
 public:
-    CString Convert(const std::wstring& wide, bool& lossy);
+    CString Convert(std::wstring_view wide, bool& lossy);
+    // The same, when whether it was lossy does not matter (no way back).
+    CString Convert(std::wstring_view wide);
     // Whether the text converts and back unchanged, with no text kept.
-    bool Fits(const std::wstring& wide);
+    bool Fits(std::wstring_view wide);
 
 private:
     std::wstring m_back;  // the round trip of the latest text

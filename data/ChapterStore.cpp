@@ -29,19 +29,6 @@ bool CChapterStore::SingleInteger(const CString& sql, const SqlParams& params, l
     return true;
 }
 
-namespace {
-// A code as the ANSI code page holds it, as CString::FromUtf16 gives it; an
-// ASCII code (every code this system writes) is copied as it is.
-CString AnsiCode(std::wstring_view wide, std::string& narrow) {
-    narrow.clear();
-    for (wchar_t unit : wide) {
-        if (unit >= 0x80) return CString::FromUtf16(wide.data(), static_cast<int>(wide.size()));
-        narrow.push_back(static_cast<char>(unit));
-    }
-    return CString(narrow.data(), static_cast<int>(narrow.size()));
-}
-}  // namespace
-
 bool CChapterStore::LoadRows(ChapterRows& rows) {
     rows.Clear();
     // Rows in row-key order: the order that carries the hierarchy.
@@ -59,7 +46,7 @@ bool CChapterStore::LoadRows(ChapterRows& rows) {
     // copied, names straight into the rows' one buffer, still UTF-16.
     std::wstring_view wideCode, wideName;
     CRecordset::Digits codeDigits, nameDigits;
-    std::string narrow;
+    CAnsiText ansi;
     while (readable && !found.IsEOF()) {
         ChapterRow row;
         row.key = found.GetKey(0);
@@ -67,7 +54,7 @@ bool CChapterStore::LoadRows(ChapterRows& rows) {
             readable = false;
             break;
         }
-        row.code = AnsiCode(wideCode, narrow);
+        row.code = ansi.Convert(wideCode);
         rows.Add(std::move(row), wideName);
         readable = found.MoveNext();
     }
