@@ -101,18 +101,12 @@ bool CChapterStore::LocateRow(long long key, const CString& code, long long& now
     }
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
-    CRecordset rows;
     const CSqlDialect& dialect = m_database.Dialect();
-    if (!m_database.OpenRecordset(&rows, dialect.Limited(quotedKey + " FROM " + Table() + " WHERE " + dialect.CodeIs(1), 2), {code}))
-        return false;
-    int count = 0;
-    bool read = true;
-    for (; read && !rows.IsEOF(); read = rows.MoveNext()) {
-        if (++count == 1) now = rows.GetKey(0);
-    }
-    rows.Close();
-    found = read && count == 1;
-    return read;
+    std::vector<long long> keys;
+    if (!ReadKeys(dialect.Limited(quotedKey + " FROM " + Table() + " WHERE " + dialect.CodeIs(1), 2), {code}, keys)) return false;
+    found = keys.size() == 1;
+    if (found) now = keys[0];
+    return true;
 }
 
 // A server's chapter code is indexed, and a statement costs a round trip:
@@ -121,24 +115,25 @@ bool CChapterStore::LocateRowAtOnce(long long key, const CString& code, long lon
     CString quotedKey;
     if (!RowKey(quotedKey)) return false;
     const CSqlDialect& dialect = m_database.Dialect();
-    CRecordset rows;
-    if (!m_database.OpenRecordset(&rows,
-                                  dialect.Limited(quotedKey + " FROM " + Table() + " WHERE " + dialect.CodeIs(1) + " ORDER BY CASE WHEN " +
-                                                      quotedKey + " = ? THEN 0 ELSE 1 END",
-                                                  2),
-                                  {code, key}))
+    std::vector<long long> keys;
+    if (!ReadKeys(dialect.Limited(quotedKey + " FROM " + Table() + " WHERE " + dialect.CodeIs(1) + " ORDER BY CASE WHEN " + quotedKey +
+                                      " = ? THEN 0 ELSE 1 END",
+                                  2),
+                  {code, key}, keys))
         return false;
-    int count = 0;
-    long long first = 0;
-    bool read = true;
-    for (; read && !rows.IsEOF(); read = rows.MoveNext()) {
-        if (++count == 1) first = rows.GetKey(0);
-    }
-    rows.Close();
-    if (!read) return false;
-    found = count == 1 || (count > 1 && first == key);
-    if (found) now = first;
+    found = keys.size() == 1 || (keys.size() > 1 && keys[0] == key);
+    if (found) now = keys[0];
     return true;
+}
+
+bool CChapterStore::ReadKeys(const CString& sql, const SqlParams& params, std::vector<long long>& keys) {
+    keys.clear();
+    CRecordset rows;
+    if (!m_database.OpenRecordset(&rows, sql, params)) return false;
+    bool read = true;
+    for (; read && !rows.IsEOF(); read = rows.MoveNext()) keys.push_back(rows.GetKey(0));
+    rows.Close();
+    return read;
 }
 
 bool CChapterStore::NextCodedRow(long long key, ChapterRow& row, bool& found) {

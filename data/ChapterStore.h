@@ -47,6 +47,8 @@ public:
 private:
     bool RowKey(CString& quotedKey);
     bool LocateRowAtOnce(long long key, const CString& code, long long& now, bool& found);
+    // The first column of each row the query gives, as keys.
+    bool ReadKeys(const CString& sql, const SqlParams& params, std::vector<long long>& keys);
     bool OtherColumns(const CString& rowKey, CString& columns);
     bool InsertWithOwnKeys(long long referenceKey, const CString& rowKey, const CString& code, const CString& name, long long& key);
     CString Table() const;
