@@ -4,15 +4,15 @@
 
 #include "../rules/CellText.h"
 #include "../rules/ChapterOutline.h"
+#include "ContentsColumns.h"
 
 namespace {
-ChapterRows RowsAsTheTreeReadsThem(const TableData& chapters) {
-    int codeColumn = chapters.ColumnIndex(L"sura"), nameColumn = chapters.ColumnIndex(L"suraname");
+ChapterRows RowsAsTheTreeReadsThem(const TableData& chapters, const ContentsColumns& columns) {
     ChapterRows rows;
     rows.rows.reserve(chapters.rows.size());
     for (const std::vector<CellValue>& stored : chapters.rows) {
-        const CellValue& code = stored[static_cast<size_t>(codeColumn)];
-        const CellValue& name = stored[static_cast<size_t>(nameColumn)];
+        const CellValue& code = stored[columns.chapterCode];
+        const CellValue& name = stored[columns.chapterName];
         ChapterRow row;
         row.codeNull = code.IsNull();
         row.nameNull = name.IsNull();
@@ -25,7 +25,8 @@ ChapterRows RowsAsTheTreeReadsThem(const TableData& chapters) {
 }  // namespace
 
 CBookOutline::CBookOutline(const LibraryContents& contents) {
-    ChapterRows rows = RowsAsTheTreeReadsThem(contents.chapters);
+    const ContentsColumns columns = ContentsColumns::Of(contents);
+    ChapterRows rows = RowsAsTheTreeReadsThem(contents.chapters, columns);
     std::vector<OutlineEntry> placed = PlaceChapterRows(rows.rows);
     // Each parent's children in the order the tree shows them.
     OutlineChildren grouped = GroupChildren(placed);
@@ -50,12 +51,10 @@ CBookOutline::CBookOutline(const LibraryContents& contents) {
 
     // The list shows a chapter's items by its code: the first entry of the book with that code takes them.
     std::map<std::wstring, size_t> entryOfCode;
-    int chapterCode = contents.chapters.ColumnIndex(L"sura");
     for (size_t e = 0; e < m_entries.size(); ++e)
-        entryOfCode.emplace(CellText(contents.chapters.rows[m_entries[e].row][static_cast<size_t>(chapterCode)]), e);
-    int quotaCode = contents.quotas.ColumnIndex(L"sura");
+        entryOfCode.emplace(CellText(contents.chapters.rows[m_entries[e].row][columns.chapterCode]), e);
     for (size_t q = 0; q < contents.quotas.rows.size(); ++q) {
-        const CellValue& code = contents.quotas.rows[q][static_cast<size_t>(quotaCode)];
+        const CellValue& code = contents.quotas.rows[q][columns.quotaChapter];
         auto found = code.IsNull() ? entryOfCode.end() : entryOfCode.find(CellText(code));
         if (found == entryOfCode.end()) m_unplaced.push_back(q);
         else m_entries[found->second].items.push_back(q);

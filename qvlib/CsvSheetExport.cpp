@@ -4,6 +4,7 @@
 #include "../rules/CellText.h"
 #include "../rules/UnitCatalogue.h"
 #include "BookOutline.h"
+#include "ContentsColumns.h"
 #include "CsvSheetColumns.h"
 #include "FileOutput.h"
 
@@ -30,11 +31,7 @@ SheetExport CCsvSheetExport::Write(const LibraryContents& contents) {
     SheetExport result;
     const TableData& chapters = contents.chapters;
     const TableData& quotas = contents.quotas;
-    size_t chapterCode = static_cast<size_t>(chapters.ColumnIndex(L"sura"));
-    size_t chapterName = static_cast<size_t>(chapters.ColumnIndex(L"suraname"));
-    const wchar_t* const names[] = {L"denumber", L"fxname", L"danw", L"unitcode"};
-    size_t itemColumns[4];
-    for (int c = 0; c < 4; ++c) itemColumns[c] = static_cast<size_t>(quotas.ColumnIndex(names[c]));
+    const ContentsColumns columns = ContentsColumns::Of(contents);
 
     std::wstring text;
     for (int c = 0; c < sheet::ColumnCount; ++c) text += (c ? L"," : L"") + Field(sheet::kHeaders[c]);
@@ -45,8 +42,10 @@ SheetExport CCsvSheetExport::Write(const LibraryContents& contents) {
     };
     auto itemFields = [&](size_t q, std::wstring (&fields)[sheet::ColumnCount]) {
         const TableRow& row = quotas.rows[q];
-        for (int c = 0; c < 3; ++c) fields[sheet::Number + c] = CellText(row[itemColumns[c]]);
-        fields[sheet::CalculationUnit] = UnitName(row[itemColumns[3]]);
+        fields[sheet::Number] = CellText(row[columns.quotaNumber]);
+        fields[sheet::Name] = CellText(row[columns.quotaName]);
+        fields[sheet::Unit] = CellText(row[columns.quotaUnit]);
+        fields[sheet::CalculationUnit] = UnitName(row[columns.quotaUnitCode]);
     };
 
     CBookOutline book(contents);
@@ -58,8 +57,8 @@ SheetExport CCsvSheetExport::Write(const LibraryContents& contents) {
         for (int e = static_cast<int>(&entry - entries.data()); e >= 0; e = entries[static_cast<size_t>(e)].parent) {
             const BookEntry& at = entries[static_cast<size_t>(e)];
             if (at.depth > 2) continue;
-            fields[sheet::ChapterCode + 2 * at.depth] = CellText(chapters.rows[at.row][chapterCode]);
-            fields[sheet::ChapterName + 2 * at.depth] = CellText(chapters.rows[at.row][chapterName]);
+            fields[sheet::ChapterCode + 2 * at.depth] = CellText(chapters.rows[at.row][columns.chapterCode]);
+            fields[sheet::ChapterName + 2 * at.depth] = CellText(chapters.rows[at.row][columns.chapterName]);
         }
         if (entry.items.empty()) {
             line(fields);

@@ -4,6 +4,7 @@
 #include "../rules/CellText.h"
 #include "../rules/UnitCatalogue.h"
 #include "BookOutline.h"
+#include "ContentsColumns.h"
 
 namespace {
 std::wstring Escaped(const std::wstring& text) {
@@ -48,16 +49,12 @@ const wchar_t kStyle[] =
 std::string CHtmlBook::Write(const LibraryContents& contents, const std::wstring& title) {
     const TableData& chapters = contents.chapters;
     const TableData& quotas = contents.quotas;
-    size_t codeColumn = static_cast<size_t>(chapters.ColumnIndex(L"sura"));
-    size_t nameColumn = static_cast<size_t>(chapters.ColumnIndex(L"suraname"));
-    const wchar_t* const names[] = {L"denumber", L"fxname", L"danw", L"unitcode"};
-    size_t itemColumns[4];
-    for (int c = 0; c < 4; ++c) itemColumns[c] = static_cast<size_t>(quotas.ColumnIndex(names[c]));
+    const ContentsColumns columns = ContentsColumns::Of(contents);
     CBookOutline book(contents);
     const std::vector<BookEntry>& entries = book.Entries();
     auto heading = [&](const BookEntry& entry) {
         const TableRow& row = chapters.rows[entry.row];
-        return Escaped(CellText(row[codeColumn])) + L" " + Escaped(CellText(row[nameColumn]));
+        return Escaped(CellText(row[columns.chapterCode])) + L" " + Escaped(CellText(row[columns.chapterName]));
     };
 
     std::wstring html = L"<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + Escaped(title) +
@@ -78,8 +75,8 @@ std::string CHtmlBook::Write(const LibraryContents& contents, const std::wstring
         html += L"<table>\n<thead><tr><th>定额编号</th><th>定额名称</th><th>定额单位</th><th>计算单位</th></tr></thead>\n<tbody>\n";
         for (size_t q : items) {
             const TableRow& row = quotas.rows[q];
-            html += L"<tr><td>" + Escaped(CellText(row[itemColumns[0]])) + L"</td><td>" + Escaped(CellText(row[itemColumns[1]])) +
-                    L"</td><td>" + Escaped(CellText(row[itemColumns[2]])) + L"</td><td>" + Escaped(UnitName(row[itemColumns[3]])) +
+            html += L"<tr><td>" + Escaped(CellText(row[columns.quotaNumber])) + L"</td><td>" + Escaped(CellText(row[columns.quotaName])) +
+                    L"</td><td>" + Escaped(CellText(row[columns.quotaUnit])) + L"</td><td>" + Escaped(UnitName(row[columns.quotaUnitCode])) +
                     L"</td></tr>\n";
         }
         html += L"</tbody>\n</table>\n";

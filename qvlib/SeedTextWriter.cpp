@@ -7,6 +7,7 @@
 #include "../rules/CellText.h"
 #include "../rules/ChapterCode.h"
 #include "../rules/UnitCatalogue.h"
+#include "ContentsColumns.h"
 #include "SeedTextSyntax.h"
 
 namespace {
@@ -28,11 +29,9 @@ std::wstring CalculationUnit(const CellValue& code) {
 // chapter line that carries the code; what is left names no chapter.
 class QuotaLines {
 public:
-    explicit QuotaLines(const TableData& quotas) : m_quotas(quotas) {
-        const wchar_t* const names[] = {L"denumber", L"fxname", L"danw", L"unitcode", L"sura"};
-        for (int c = 0; c < 5; ++c) m_columns[c] = static_cast<size_t>(quotas.ColumnIndex(names[c]));
+    QuotaLines(const TableData& quotas, const ContentsColumns& columns) : m_quotas(quotas), m_columns(columns) {
         for (size_t r = 0; r < quotas.rows.size(); ++r) {
-            std::wstring key = KeyOf(quotas.rows[r][m_columns[4]]);
+            std::wstring key = KeyOf(quotas.rows[r][m_columns.quotaChapter]);
             auto found = m_byCode.find(key);
             if (found == m_byCode.end()) {
                 m_codes.push_back(key);
@@ -65,12 +64,12 @@ public:
 private:
     static std::wstring KeyOf(const CellValue& code) { return EncodeValue(code, L""); }
     std::wstring Line(const TableRow& row, const std::wstring& indent) const {
-        return indent + L"- " + EncodeValue(row[m_columns[0]], L"") + L" | " + EncodeValue(row[m_columns[1]], L"") + L" | " +
-               EncodeValue(row[m_columns[2]], L"") + L" | " + CalculationUnit(row[m_columns[3]]) + L"\n";
+        return indent + L"- " + EncodeValue(row[m_columns.quotaNumber], L"") + L" | " + EncodeValue(row[m_columns.quotaName], L"") + L" | " +
+               EncodeValue(row[m_columns.quotaUnit], L"") + L" | " + CalculationUnit(row[m_columns.quotaUnitCode]) + L"\n";
     }
 
     const TableData& m_quotas;
-    size_t m_columns[5];
+    ContentsColumns m_columns;
     std::map<std::wstring, std::vector<size_t>> m_byCode;
     std::vector<std::wstring> m_codes;  // in the order first stored
 };
@@ -79,15 +78,14 @@ private:
 std::string CSeedTextWriter::Write(const LibraryContents& contents) {
     std::wstring text = L"# 定额库导出：章、节、子目按缩进，方括号内是章节编码；定额为 \"- 编号 | 名称 | 定额单位 | 计算单位\"\n";
     const TableData& chapters = contents.chapters;
-    size_t codeColumn = static_cast<size_t>(chapters.ColumnIndex(L"sura"));
-    size_t nameColumn = static_cast<size_t>(chapters.ColumnIndex(L"suraname"));
-    QuotaLines quotas(contents.quotas);
+    const ContentsColumns columns = ContentsColumns::Of(contents);
+    QuotaLines quotas(contents.quotas, columns);
     for (const TableRow& row : chapters.rows) {
-        const CellValue& code = row[codeColumn];
+        const CellValue& code = row[columns.chapterCode];
         int level = code.IsNull() ? 1 : CodeLevelBySuffix(CellText(code));
         std::wstring indent(static_cast<size_t>(level - 1) * 2, L' ');
         if (level == 1) text += L"\n";
-        text += indent + L"[" + EncodeValue(code, L"] ") + L"] " + EncodeValue(row[nameColumn], L"") + L"\n";
+        text += indent + L"[" + EncodeValue(code, L"] ") + L"] " + EncodeValue(row[columns.chapterName], L"") + L"\n";
         // The chapter's items follow its line, wherever they were stored.
         if (!code.IsNull()) text += quotas.TakeLines(code, indent + L"  ");
     }
