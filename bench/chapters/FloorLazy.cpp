@@ -59,3 +59,12 @@ void InsertTopLevelWithButtons(HWND tree, const std::vector<FloorRow>& rows) {
     }
     SendMessageW(tree, WM_SETREDRAW, TRUE, 0);
 }
+
+HWND OpenLazyFloorWindow(const wchar_t* path, std::vector<FloorRow>& rows, HWND& tree) {
+    HWND window = CreateFloorWindow(tree);
+    AddFloorControls(window);
+    if (!ReadFloorRows(path, rows)) return nullptr;
+    InsertTopLevelWithButtons(tree, rows);
+    ShowWindow(window, SW_SHOW);
+    return window;
+}

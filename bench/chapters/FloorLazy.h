@@ -11,3 +11,8 @@
 // find field and its label.
 void AddFloorControls(HWND window);
 void InsertTopLevelWithButtons(HWND tree, const std::vector<FloorRow>& rows);
+// The whole job of opening, as the module does it: the window and its
+// controls, the library's rows read, the top level inserted, the window
+// shown. The rows stay the caller's (freeing them is not part of the job).
+// Null when they cannot be read.
+HWND OpenLazyFloorWindow(const wchar_t* path, std::vector<FloorRow>& rows, HWND& tree);

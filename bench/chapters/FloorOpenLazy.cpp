@@ -21,12 +21,9 @@ int main(int argc, char** argv) {
 
     double start = NowMs();
     HWND tree = nullptr;
-    HWND window = CreateFloorWindow(tree);
-    AddFloorControls(window);
     std::vector<FloorRow> rows;
-    if (!ReadFloorRows(path.c_str(), rows)) return 1;
-    InsertTopLevelWithButtons(tree, rows);
-    ShowWindow(window, SW_SHOW);
+    HWND window = OpenLazyFloorWindow(path.c_str(), rows, tree);
+    if (!window) return 1;
     double ms = NowMs() - start;
     WriteResult(argv[2], ms);
     DestroyWindow(window);

@@ -41,12 +41,9 @@ int main(int argc, char** argv) {
     if (argc < 5) return 2;
     std::wstring path = WideArgument(argv[1]), code = WideArgument(argv[2]), copy = WideArgument(argv[3]);
     HWND tree = nullptr;
-    HWND window = CreateFloorWindow(tree);
-    AddFloorControls(window);
     std::vector<FloorRow> rows;
-    if (!ReadFloorRows(path.c_str(), rows)) return 1;
-    InsertTopLevelWithButtons(tree, rows);
-    ShowWindow(window, SW_SHOW);
+    HWND window = OpenLazyFloorWindow(path.c_str(), rows, tree);
+    if (!window) return 1;
     std::vector<std::wstring> texts;
     size_t items = ReadItems(path.c_str(), code.c_str(), texts);
     HWND list = FindWindowExW(window, nullptr, WC_LISTVIEWW, nullptr);
